@@ -1,0 +1,151 @@
+#include "form_design.h"
+
+#include <array>
+
+#include "tform1.h"
+
+namespace {
+
+using K = ControlKind;
+
+const ControlSpec kControls[] = {
+    // Picture area.
+    {"Label6", K::Label, "Image:", 8, 8, 39, 13},
+    {"ScrollBox1", K::ScrollBox, "", 8, 25, 553, 392},
+
+    // Pick readouts.
+    {"Label1", K::Label, "TColor:", 11, 424, 42, 13},
+    {"Edit_color", K::Readout, "", 56, 424, 129, 21},
+    {"BitBtn1", K::CopyButton, "", 192, 421, 25, 26, {}, false, nullptr, "Edit_color", "Copy the picked colour"},
+    {"Label2", K::Label, "X:", 40, 456, 13, 13},
+    {"Edit_x", K::Readout, "", 56, 456, 49, 21},
+    {"Label3", K::Label, "Y:", 40, 488, 13, 13},
+    {"Edit_y", K::Readout, "", 56, 488, 49, 21},
+    {"BitBtn11", K::CopyButton, "", 112, 486, 25, 25, {}, false, &TForm1::BitBtn11Click, nullptr,
+     "Copy a C++ test of the picked point (with its neighbours when \"step\" is checked)"},
+    {"Label16", K::Label, "Screen color", 129, 456, 73, 13},
+    {"ShapeColorA", K::DottedSwatch, "", 155, 473, 30, 30},
+    {"Button6", K::Button, "=>", 192, 483, 23, 20, {}, false, &TForm1::Button6Click, nullptr,
+     "Search for the picked colour"},
+    {"Label15", K::Label, "Move to find", 143, 510, 72, 13},
+    {"Label7", K::Label, "R:", 39, 534, 14, 13},
+    {"Edit_R", K::Readout, "", 55, 530, 81, 21},
+    {"BitBtn4", K::CopyButton, "", 143, 527, 25, 26, {}, false, nullptr, "Edit_R", "Copy the red value"},
+    {"Label8", K::Label, "G:", 39, 566, 14, 13},
+    {"Edit_G", K::Readout, "", 55, 562, 81, 21},
+    {"BitBtn5", K::CopyButton, "", 143, 559, 25, 26, {}, false, nullptr, "Edit_G", "Copy the green value"},
+    {"Label10", K::Label, "B:", 40, 598, 13, 13},
+    {"Edit_B", K::Readout, "", 55, 594, 81, 21},
+    {"BitBtn6", K::CopyButton, "", 143, 591, 25, 26, {}, false, nullptr, "Edit_B", "Copy the blue value"},
+
+    // Step settings and neighbourhood grid (the cells follow their rule).
+    {"RadioGroup_step", K::RadioGroup, "Steps", 224, 418, 49, 157},
+    {"CheckBox_sixty", K::CheckBox, "step", 224, 579, 49, 17},
+    {"Bevel3", K::FrameBevel, "", 280, 424, 172, 172},
+    {"Shape29", K::Marker, "", 280, 424, 12, 12, kNavy},
+    {"Shape109", K::Marker, "", 360, 424, 12, 12, kNavy},
+    {"Shape84", K::Marker, "", 440, 424, 12, 12, kNavy},
+    {"Shape95", K::Marker, "", 280, 504, 12, 12, kNavy},
+    {"Shape65", K::Marker, "", 440, 504, 12, 12, kNavy},
+    {"Shape103", K::Marker, "", 280, 584, 12, 12, kNavy},
+    {"Shape118", K::Marker, "", 360, 584, 12, 12, kNavy},
+    {"Shape6", K::Marker, "", 440, 584, 12, 12, kNavy},
+    {"CheckBox_catch_color", K::CheckBox, "Catch colors", 288, 600, 97, 17, {}, true},
+    {"Label19", K::Label, "TColor:", 241, 624, 42, 13},
+    {"Edit_color_point", K::Readout, "", 288, 624, 129, 21},
+    {"Shape_point_color", K::DottedSwatch, "", 424, 619, 30, 30},
+    {"Bevel4", K::LineBevel, "", 464, 572, 97, 10},
+    {"Label20", K::Label, "X:", 462, 592, 13, 13},
+    {"Edit_color_point_x", K::Readout, "", 478, 592, 49, 21},
+    {"Label21", K::Label, "Y:", 462, 624, 13, 13},
+    {"Edit_color_point_y", K::Readout, "", 478, 624, 49, 21},
+    {"BitBtn13", K::CopyButton, "", 536, 621, 25, 26, {}, false, &TForm1::BitBtn13Click, nullptr,
+     "Copy a C++ declaration of the chosen cell"},
+
+    // Screen copy commands.
+    {"CheckBox_hide", K::CheckBox, "Hide on copy", 463, 424, 97, 17},
+    {"Button1", K::Button, "Copy Screen", 463, 448, 97, 25, {}, false, &TForm1::Button1Click},
+    {"Button2", K::Button, "Test - FOR", 463, 479, 97, 25, {}, false, &TForm1::Button2Click, nullptr,
+     "Show a test message in the status bar"},
+    {"BitBtn12", K::CaptionBitButton, "Clear image", 463, 511, 97, 25, {}, false, &TForm1::BitBtn12Click},
+    {"CheckBox_as_colors", K::CheckBox, "As colors...", 463, 544, 97, 17},
+
+    // Colour box.
+    {"Label17", K::Label, "Color box:", 574, 8, 58, 13},
+    {"Bevel2", K::LineBevel, "", 571, 12, 132, 249},
+    {"CColorGrid1", K::ColourBox, "", 574, 24, 100, 100},
+    {"Label4", K::Label, "Foreground (FG):", 574, 131, 97, 13},
+    {"Edit_fg", K::Readout, "", 574, 148, 97, 21},
+    {"BitBtn2", K::CopyButton, "", 678, 145, 25, 26, {}, false, nullptr, "Edit_fg", "Copy the foreground colour"},
+    {"Label5", K::Label, "Background (BG):", 574, 179, 102, 13},
+    {"Edit_bg", K::Readout, "", 574, 196, 97, 21},
+    {"BitBtn3", K::CopyButton, "", 678, 193, 25, 26, {}, false, nullptr, "Edit_bg", "Copy the background colour"},
+    {"Button3", K::Button, "Get", 574, 228, 97, 25, {}, false, &TForm1::Button3Click, nullptr,
+     "Read the foreground and background colours of the colour box"},
+
+    // Dialog colour.
+    {"ShapeColorB", K::DottedSwatch, "", 574, 268, 30, 30},
+    {"Label9", K::Label, "Dialog color:", 574, 302, 73, 13},
+    {"Edit_dlg_color", K::Readout, "", 574, 322, 97, 21},
+    {"BitBtn7", K::CopyButton, "", 678, 319, 25, 26, {}, false, nullptr, "Edit_dlg_color", "Copy the dialog colour"},
+    {"Button4", K::Button, "Color dialog", 574, 350, 97, 25, {}, false, &TForm1::Button4Click},
+    {"Bevel1", K::LineBevel, "", 572, 136, 120, 249},
+
+    // Value to find and found point.
+    {"Button7", K::Button, "CDialog", 703, 376, 66, 25, {}, false, &TForm1::Button7Click, nullptr,
+     "Choose the colour to search for in the colour dialog"},
+    {"Label14", K::Label, "Value to find:", 608, 392, 77, 13},
+    {"Edit_value_to_find", K::Readout, "", 608, 413, 92, 21},
+    {"Shape_value_to_find", K::Swatch, "", 707, 408, 30, 30},
+    {"BitBtn9", K::CopyButton, "", 744, 410, 25, 26, {}, false, nullptr, "Edit_value_to_find",
+     "Copy the colour to search for"},
+    {"ShapeColorFound", K::DottedSwatch, "", 571, 408, 30, 30},
+    {"Label11", K::Label, "C-found:", 576, 449, 49, 13},
+    {"Edit_found_color", K::Readout, "", 628, 445, 109, 21},
+    {"BitBtn8", K::CopyButton, "", 744, 442, 25, 26, {}, false, nullptr, "Edit_found_color", "Copy the found colour"},
+    {"Label12", K::Label, "X:", 576, 481, 13, 13},
+    {"Edit_found_x", K::Readout, "", 595, 477, 65, 21},
+    {"Label13", K::Label, "Y:", 576, 513, 13, 13},
+    {"Edit_found_y", K::Readout, "", 595, 509, 65, 21},
+    {"Button8", K::Button, "Clear", 667, 475, 81, 25, {}, false, &TForm1::Button8Click},
+    {"Button5", K::Button, "Find POINT", 667, 507, 81, 25, {}, false, &TForm1::Button5Click},
+
+    // Named colours.
+    {"Label18", K::Label, "Colors:", 715, 25, 40, 13},
+    {"Shape_def_colors", K::DottedSwatch, "", 763, 16, 30, 30, kSilver},
+    {"ListBox_def_colors", K::ListBox, "", 715, 51, 81, 222},
+    {"Edit_def_colors", K::Readout, "clSilver", 715, 282, 81, 21},
+    {"BitBtn10", K::CopyButton, "", 771, 309, 25, 26, {}, false, nullptr, "Edit_def_colors",
+     "Copy the name of the named colour"},
+};
+
+const ActionSpec kActions[] = {
+    {"ActionExit", "E&xit", "", &TForm1::ActionExitExecute},
+    {"ActionOpen", "Open image...", "", &TForm1::ActionOpenExecute},
+    {"EditCopy1", "&Copy", "Ctrl+C", &TForm1::EditCopy1Execute},
+    {"EditCut1", "Cu&t", "Ctrl+X", &TForm1::EditCut1Execute},
+    {"EditSelectAll1", "Select &All", "", &TForm1::EditSelectAll1Execute},
+    {"EditDelete1", "&Delete", "Del", &TForm1::EditDelete1Execute},
+    {"EditUndo1", "&Undo", "Alt+Backspace", &TForm1::EditUndo1Execute},
+    {"ActionSave", "Save image...", "", &TForm1::ActionSaveExecute},
+    {"ActionContents", "&Contents", "", &TForm1::ActionContentsExecute},
+    {"ActionAbout", "&About", "", &TForm1::ActionAboutExecute},
+};
+
+const MenuItemSpec kFileItems[] = {
+    {"Openimage1", "ActionOpen"}, {"Saveimage1", "ActionSave"}, {"N2", nullptr}, {"Exit1", "ActionExit"}};
+const MenuItemSpec kEditItems[] = {{"Undo1", "EditUndo1"}, {"N1", nullptr}, {"Cut1", "EditCut1"},
+                                   {"Copy1", "EditCopy1"}, {"SelectAll1", "EditSelectAll1"}};
+const MenuItemSpec kHelpItems[] = {{"Contents1", "ActionContents"}, {"N3", nullptr}, {"About1", "ActionAbout"}};
+
+const MenuSpec kMenus[] = {
+    {"File1", "File", kFileItems},
+    {"Edit1", "Edit", kEditItems},
+    {"Help1", "&Help", kHelpItems},
+};
+
+} // namespace
+
+std::span<const ControlSpec> formDesign() { return kControls; }
+std::span<const ActionSpec> actionDesign() { return kActions; }
+std::span<const MenuSpec> menuDesign() { return kMenus; }

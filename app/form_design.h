@@ -1,0 +1,76 @@
+#pragma once
+// The main window's design: every control with its name, kind, caption, place, size
+// and initial state, and the menus with their actions. The window is built from it
+// and a test checks the built window against it.
+
+#include <span>
+
+#include "tcolor.h"
+
+class TForm1;
+using Handler = void (TForm1::*)();
+
+enum class ControlKind {
+    Label,
+    Readout,
+    Button,
+    CopyButton, // glyph of two sheets, no caption
+    CaptionBitButton, // the copy buttons' class, with a caption and no glyph
+    CheckBox,
+    RadioGroup,
+    ListBox,
+    Swatch, // solid border
+    DottedSwatch,
+    Marker, // navy swatch of the grid's frame, no events
+    FrameBevel,
+    LineBevel,
+    ScrollBox,
+    ColourBox,
+};
+
+struct ControlSpec {
+    const char* name;
+    ControlKind kind;
+    const char* caption; // or the readout's initial text
+    int left, top, width, height;
+    hexopal::TColor fill = hexopal::kWhite; // swatches
+    bool checked = false; // check boxes
+    Handler click = nullptr; // buttons
+    const char* copies = nullptr; // copy buttons: the readout they copy
+    const char* tip = nullptr; // tooltip
+};
+
+// Every control of the client area except the 81 grid cells, which follow a rule.
+std::span<const ControlSpec> formDesign();
+
+inline constexpr int kClientWidth = 805;
+inline constexpr int kClientHeight = 674; // under the menu bar, status bar included
+inline constexpr int kStatusBarHeight = 19;
+inline constexpr int kFormLeft = 193;
+inline constexpr int kFormTop = 0;
+inline constexpr const char* kFormCaption = "Hexopal -- Version 3.2";
+inline constexpr hexopal::TColor kReadoutColour = 4647167; // red 255, green 232, blue 70
+inline constexpr hexopal::TColor kListColour = 10223615; // red 255, green 255, blue 155
+inline constexpr hexopal::TColor kNavy = 8388608;
+inline constexpr hexopal::TColor kSilver = 12632256;
+
+struct ActionSpec {
+    const char* name;
+    const char* caption;
+    const char* shortcut; // in QKeySequence's portable text, or empty
+    Handler execute;
+};
+
+struct MenuItemSpec {
+    const char* name;
+    const char* action; // null for a separator
+};
+
+struct MenuSpec {
+    const char* name;
+    const char* caption;
+    std::span<const MenuItemSpec> items;
+};
+
+std::span<const ActionSpec> actionDesign();
+std::span<const MenuSpec> menuDesign();

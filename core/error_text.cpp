@@ -1,0 +1,36 @@
+#include "error_text.h"
+
+#include <cctype>
+
+namespace hexopal {
+
+std::string errorDisplayText(std::string_view message)
+{
+    std::string text(message);
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.'))
+        text += '.';
+    return text;
+}
+
+std::string applicationTitle(std::string_view executablePath)
+{
+    std::string_view name = executablePath;
+    if (const auto slash = name.find_last_of('/'); slash != std::string_view::npos)
+        name.remove_prefix(slash + 1);
+    if (const auto dot = name.find('.'); dot != std::string_view::npos)
+        name = name.substr(0, dot);
+    std::string title(name);
+    for (std::size_t i = 1; i < title.size(); ++i)
+        title[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(title[i])));
+    return title;
+}
+
+std::string formatMessage(std::string_view pattern, std::string_view argument)
+{
+    std::string text(pattern);
+    if (const auto at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, argument);
+    return text;
+}
+
+} // namespace hexopal
