@@ -1,0 +1,22 @@
+#pragma once
+// The Windows BMP format: a decoder over bytes in memory and an encoder.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "bitmap.h"
+#include "result.h"
+
+namespace hexopal {
+
+inline constexpr const char* kBitmapNotValid = "Bitmap image is not valid";
+inline constexpr const char* kStreamReadError = "Stream read error";
+
+// Decodes a whole BMP file. 0 bytes give the empty bitmap.
+Result<Bitmap> decodeBmp(std::span<const std::uint8_t> bytes);
+
+// Encodes a bitmap as a BMP file, bottom row first; the empty bitmap gives 0 bytes.
+std::vector<std::uint8_t> encodeBmp(const Bitmap& bitmap);
+
+} // namespace hexopal
