@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QIcon>
 
 #include "error_display.h"
 #include "tform1.h"
@@ -6,6 +7,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    app.setWindowIcon(QIcon(QStringLiteral(":/icons/hexopal.svg")));
     try {
         TForm1 form;
         form.show();

@@ -1,0 +1,34 @@
+# Installation and the Debian package. `cmake --install` puts the program, its menu
+# entry, its icon and its AppStream metainfo under the prefix; ./scripts/package
+# turns the same install into a .deb with CPack.
+
+include(GNUInstallDirs)
+
+# The window icon is the application icon, compiled into the program.
+target_sources(hexopal PRIVATE app/hexopal.qrc)
+
+set(HEXOPAL_APP_ID io.github.hexopal.Hexopal)
+install(TARGETS hexopal RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES packaging/hexopal.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES packaging/hexopal.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES packaging/${HEXOPAL_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME hexopal)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Read the colour of a pixel and copy C++ tests of it")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Hexopal opens a BMP, ICO, EMF or WMF picture or grabs the top-left 1024x768 area of\n\
+the screen; a press on a pixel shows its colour as a TColor number with X, Y, red,\n\
+green and blue, a 9x9 grid of its neighbours, and copy buttons that put C++\n\
+declarations and tests of the point on the clipboard.")
+set(CPACK_PACKAGE_CONTACT "Hexopal developers <hexopal@example.org>")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+# The libraries the program links come from dpkg-shlibdeps. The SVG plugins, which
+# draw the window icon, are loaded at run time and so are named here.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
+include(CPack)
