@@ -32,3 +32,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
 include(CPack)
+
+# The installed tree: program, menu entry, icon and metainfo, checked by their validators.
+if(HEXOPAL_TESTS)
+  add_test(NAME install_tree COMMAND ${CMAKE_SOURCE_DIR}/packaging/check-install ${CMAKE_BINARY_DIR})
+  set_tests_properties(install_tree PROPERTIES SKIP_RETURN_CODE 77)
+endif()
