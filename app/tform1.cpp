@@ -80,7 +80,12 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     resize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
 }
 
-TForm1::~TForm1() { setStatusTextTarget(nullptr, nullptr); }
+TForm1::~TForm1()
+{
+    // Closing the window moves the focus; the actions are gone by then.
+    disconnect(qApp, nullptr, this, nullptr);
+    setStatusTextTarget(nullptr, nullptr);
+}
 
 QWidget* TForm1::makeControl(const ControlSpec& spec, QWidget* parent)
 {
