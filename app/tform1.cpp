@@ -70,9 +70,6 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     buildMenus();
     buildStatusBar();
 
-    // The constructor selects "clSilver"; no handler runs during construction.
-    control<QListWidget>("ListBox_def_colors")->setCurrentRow(hexopal::kInitialNamedColourRow);
-
     connect(qApp, &QApplication::focusChanged, this, [this] { updateEditActions(); });
     updateEditActions();
 
@@ -135,6 +132,7 @@ QWidget* TForm1::makeControl(const ControlSpec& spec, QWidget* parent)
             item->setSizeHint(QSize(0, 13));
         }
         list->setUniformItemSizes(true);
+        list->setCurrentRow(hexopal::kInitialNamedColourRow);
         setBackground(list, QPalette::Base, kListColour);
         w = list;
         break;
@@ -202,14 +200,10 @@ void TForm1::buildClient(QWidget* client)
         if (spec.kind == ControlKind::FrameBevel)
             buildGrid(client); // the cells lie on top of their frame
     }
-    // A selection made by the user, with the mouse or the keyboard; selecting a row
-    // by program raises nothing.
+    // A selection made by the user, with the mouse or the keyboard. The constructor's
+    // own selection was made before this connection, so it raises nothing.
     auto* list = control<QListWidget>("ListBox_def_colors");
-    connect(list, &QListWidget::itemPressed, this, [this] { handle(&TForm1::ListBox_def_colorsClick); });
-    connect(list, &QListWidget::currentRowChanged, this, [this, list] {
-        if (list->hasFocus() && !(QApplication::mouseButtons() & Qt::LeftButton))
-            handle(&TForm1::ListBox_def_colorsClick);
-    });
+    connect(list, &QListWidget::currentRowChanged, this, [this] { handle(&TForm1::ListBox_def_colorsClick); });
 }
 
 void TForm1::buildGrid(QWidget* client)
