@@ -1,6 +1,47 @@
 // "Copy Screen" and "Test - FOR".
 #include "tform1.h"
 
-void TForm1::Button1Click() {}
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <optional>
 
-void TForm1::Button2Click() {}
+#include "error_display.h"
+#include "pause.h"
+#include "picture_view.h"
+#include "qel_status_text.h"
+#include "screen_image.h"
+#include "screen_window_hiding.h"
+
+namespace {
+// Time for the window to get out of the way and for other programs to finish drawing.
+constexpr std::chrono::milliseconds kGrabPause{1300};
+} // namespace
+
+void TForm1::Button1Click()
+{
+    // A screen that cannot be read fails here, before the window is hidden and the
+    // pause, and the picture stays as it was.
+    unwrap(ScreenGrabber.Connect());
+    std::optional<WindowHiddenForGrab> hidden;
+    if (control<QCheckBox>("CheckBox_hide")->isChecked())
+        hidden.emplace(*this, ScreenGrabber.Screen());
+    pauseFor(kGrabPause);
+    unwrap(ScreenGrabber.Grab());
+    const hexopal::Bitmap& source = ScreenGrabber.GetCanvas();
+    // The size only: the picture keeps its pixel format and the copy converts to it.
+    unwrap(picture_.setWidth(kGrabWidth));
+    unwrap(picture_.setHeight(kGrabHeight));
+    unwrap(picture_.copyRect(kGrabRect, source, kGrabRect));
+    if (hidden)
+        hidden->restore();
+    image()->update();
+}
+
+void TForm1::Button2Click()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    statusText()->setText(QStringLiteral("Start Test FOR..."));
+    QApplication::restoreOverrideCursor();
+    statusText()->setText(QStringLiteral("Ready"));
+}
