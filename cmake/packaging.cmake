@@ -27,10 +27,11 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
-# The libraries the program links come from dpkg-shlibdeps. The SVG plugins, which
-# draw the window icon, are loaded at run time and so are named here.
+# The libraries the program links come from dpkg-shlibdeps. What it only loads at run
+# time is named here: the SVG plugins, which draw the window icon, and the condensed
+# DejaVu face, without which the window's captions do not fit their controls.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, fonts-dejavu-extra")
 include(CPack)
 
 # The installed tree: program, menu entry, icon and metainfo, checked by their validators.
