@@ -5,17 +5,108 @@
 #include "named_colours.h"
 #include "swatch.h"
 
-ColourGrid::ColourGrid(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
+namespace {
 
-hexopal::TColor ColourGrid::GetForegroundColor() const { return hexopal::ColourBoxColours[static_cast<std::size_t>(foreground_)]; }
+hexopal::TColor squareColour(int square) { return hexopal::ColourBoxColours[static_cast<std::size_t>(square)]; }
 
-hexopal::TColor ColourGrid::GetBackgroundColor() const { return hexopal::ColourBoxColours[static_cast<std::size_t>(background_)]; }
+// Black marks on light squares, white ones on dark squares.
+QColor markColour(hexopal::TColor colour)
+{
+    const int luma = (299 * hexopal::redOf(colour) + 587 * hexopal::greenOf(colour) + 114 * hexopal::blueOf(colour)) / 1000;
+    return luma < 128 ? Qt::white : Qt::black;
+}
+
+} // namespace
+
+ColourGrid::ColourGrid(QWidget* parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+hexopal::TColor ColourGrid::GetForegroundColor() const { return squareColour(foreground_); }
+
+hexopal::TColor ColourGrid::GetBackgroundColor() const { return squareColour(background_); }
+
+int ColourGrid::squareAt(QPoint point) const
+{
+    if (!rect().contains(point))
+        return -1;
+    const int rows = kSquares / kColumns;
+    const int column = point.x() * kColumns / width();
+    const int row = point.y() * rows / height();
+    return row * kColumns + column;
+}
+
+QRect ColourGrid::squareRect(int square) const
+{
+    const int rows = kSquares / kColumns;
+    const int column = square % kColumns;
+    const int row = square / kColumns;
+    const int left = column * width() / kColumns;
+    const int top = row * height() / rows;
+    return QRect(QPoint(left, top), QPoint((column + 1) * width() / kColumns - 1, (row + 1) * height() / rows - 1));
+}
+
+QString ColourGrid::markOf(int square) const
+{
+    if (square == foreground_ && square == background_)
+        return QStringLiteral("FB");
+    if (square == foreground_)
+        return QStringLiteral("FG");
+    if (square == background_)
+        return QStringLiteral("BG");
+    return {};
+}
+
+void ColourGrid::pick(Qt::MouseButton button, int square)
+{
+    if (square < 0)
+        return;
+    int& target = button == Qt::LeftButton ? foreground_ : background_;
+    if (target == square)
+        return;
+    target = square;
+    update();
+}
+
+void ColourGrid::mousePressEvent(QMouseEvent* event)
+{
+    if (dragging_ == Qt::NoButton)
+        dragging_ = event->button();
+    pick(event->button(), squareAt(event->position().toPoint()));
+    event->accept();
+}
+
+void ColourGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    if (dragging_ != Qt::NoButton && (event->buttons() & dragging_))
+        pick(dragging_, squareAt(event->position().toPoint()));
+    event->accept();
+}
+
+void ColourGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == dragging_)
+        dragging_ = Qt::NoButton;
+    event->accept();
+}
 
 void ColourGrid::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    const int w = width() / 4;
-    const int h = height() / 4;
-    for (int i = 0; i < 16; ++i)
-        p.fillRect((i % 4) * w, (i / 4) * h, w, h, toQColor(hexopal::ColourBoxColours[static_cast<std::size_t>(i)]));
+    p.fillRect(rect(), palette().color(QPalette::Window));
+    QFont font = this->font();
+    font.setPixelSize(10);
+    font.setBold(true);
+    p.setFont(font);
+    for (int i = 0; i < kSquares; ++i) {
+        const QRect square = squareRect(i);
+        p.fillRect(square.adjusted(1, 1, -1, -1), toQColor(squareColour(i)));
+        const QString mark = markOf(i);
+        if (mark.isEmpty())
+            continue;
+        p.setPen(markColour(squareColour(i)));
+        p.drawText(square, Qt::AlignCenter, mark);
+    }
 }

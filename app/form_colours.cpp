@@ -1,12 +1,135 @@
 // The colour tools: search, colour box, colour dialog, named colours, fill.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include "colour_dialog.h"
+#include "colour_grid.h"
+#include "colour_search.h"
+#include "error_display.h"
+#include "hourglass.h"
+#include "named_colours.h"
+#include "picture_view.h"
+#include "swatch.h"
 #include "tform1.h"
 
-void TForm1::Button3Click() {}
-void TForm1::Button4Click() {}
-void TForm1::Button5Click() {}
-void TForm1::Button6Click() {}
-void TForm1::Button7Click() {}
-void TForm1::Button8Click() {}
-void TForm1::BitBtn12Click() {}
-void TForm1::ListBox_def_colorsClick() {}
-ColourDialog* TForm1::ColorDialog1() { return nullptr; }
+namespace {
+
+QString decimalText(std::int64_t value) { return QString::number(value); }
+
+// The selected row of the named-colour list, or -1.
+int selectedNamedRow(const QListWidget& list)
+{
+    const QList<QListWidgetItem*> selected = list.selectedItems();
+    return selected.isEmpty() ? -1 : list.row(selected.first());
+}
+
+} // namespace
+
+ColourDialog* TForm1::ColorDialog1()
+{
+    auto* dialog = findChild<ColourDialog*>(QStringLiteral("ColorDialog1"), Qt::FindDirectChildrenOnly);
+    return dialog != nullptr ? dialog : new ColourDialog(this);
+}
+
+// "=>": the picked colour becomes the colour to search for.
+void TForm1::Button6Click()
+{
+    const hexopal::TColor picked = swatch("ShapeColorA")->brushColour();
+    readout("Edit_value_to_find")->setText(decimalText(picked));
+    swatch("Shape_value_to_find")->setBrushColour(picked);
+}
+
+// "CDialog": the dialog opens on the colour being searched for.
+void TForm1::Button7Click()
+{
+    ColourDialog* dialog = ColorDialog1();
+    dialog->include(ColorDialogOption::cdFullOpen);
+    dialog->setColor(swatch("Shape_value_to_find")->brushColour());
+    if (!dialog->Execute())
+        return;
+    const hexopal::TColor chosen = dialog->Color();
+    readout("Edit_value_to_find")->setText(decimalText(chosen));
+    swatch("Shape_value_to_find")->setBrushColour(chosen);
+}
+
+// "Find POINT": the first point of the colour, column by column.
+void TForm1::Button5Click()
+{
+    // The guard is in place before the picture is prepared, so a picture that is no
+    // bitmap also gives the cursor back.
+    const Hourglass hourglass;
+    const hexopal::TColor wanted = swatch("Shape_value_to_find")->brushColour();
+    const hexopal::Bitmap& bitmap = *unwrap(picture_.drawingAccess());
+    const std::optional<hexopal::Point> found = hexopal::findColour(bitmap, wanted);
+    if (found) {
+        const hexopal::TColor colour = bitmap.pixel(found->x, found->y);
+        readout("Edit_found_color")->setText(decimalText(colour));
+        swatch("ShapeColorFound")->setBrushColour(colour);
+        readout("Edit_found_x")->setText(decimalText(found->x));
+        readout("Edit_found_y")->setText(decimalText(found->y));
+    } else {
+        readout("Edit_found_color")->setText(QStringLiteral("NOT Found!"));
+        swatch("ShapeColorFound")->setBrushColour(hexopal::kWhite);
+        readout("Edit_found_x")->setText(QStringLiteral("---"));
+        readout("Edit_found_y")->setText(QStringLiteral("---"));
+    }
+}
+
+// "Clear": the search group back to its start state.
+void TForm1::Button8Click()
+{
+    readout("Edit_value_to_find")->clear();
+    readout("Edit_found_color")->clear();
+    swatch("ShapeColorFound")->setBrushColour(hexopal::kWhite);
+    readout("Edit_found_x")->clear();
+    readout("Edit_found_y")->clear();
+    swatch("Shape_value_to_find")->setBrushColour(hexopal::kWhite);
+}
+
+// "Get": the colour box's two picks as numbers.
+void TForm1::Button3Click()
+{
+    const ColourGrid* box = control<ColourGrid>("CColorGrid1");
+    readout("Edit_fg")->setText(decimalText(box->GetForegroundColor()));
+    readout("Edit_bg")->setText(decimalText(box->GetBackgroundColor()));
+}
+
+// "Color dialog": opens on the dialog's own colour.
+void TForm1::Button4Click()
+{
+    ColourDialog* dialog = ColorDialog1();
+    dialog->include(ColorDialogOption::cdFullOpen);
+    dialog->include(ColorDialogOption::cdAnyColor);
+    if (!dialog->Execute())
+        return;
+    const hexopal::TColor chosen = dialog->Color();
+    readout("Edit_dlg_color")->setText(decimalText(chosen));
+    swatch("ShapeColorB")->setBrushColour(chosen);
+}
+
+void TForm1::ListBox_def_colorsClick()
+{
+    const int row = selectedNamedRow(*control<QListWidget>("ListBox_def_colors"));
+    if (row < 0) {
+        // The swatch keeps its colour; only the name is gone.
+        readout("Edit_def_colors")->clear();
+        return;
+    }
+    const hexopal::NamedColour& named = hexopal::NamedColourTable[static_cast<std::size_t>(row)];
+    readout("Edit_def_colors")->setText(QString::fromLatin1(named.name));
+    swatch("Shape_def_colors")->setBrushColour(named.value);
+}
+
+// "Clear image": the whole picture in teal, or in the selected named colour.
+void TForm1::BitBtn12Click()
+{
+    picture_.setFillColour(hexopal::kTeal);
+    const int row = selectedNamedRow(*control<QListWidget>("ListBox_def_colors"));
+    if (control<QCheckBox>("CheckBox_as_colors")->isChecked() && row >= 0)
+        picture_.setFillColour(hexopal::NamedColourTable[static_cast<std::size_t>(row)].value);
+    const std::int32_t height = picture_.height();
+    const std::int32_t width = picture_.width();
+    picture_.fill(hexopal::Rect{0, 0, width, height});
+    image()->update();
+}

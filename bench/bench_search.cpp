@@ -1,0 +1,80 @@
+// The colour search on a 1024 x 768 picture that lacks the colour, beside the plain
+// column-major loop of pixel reads and beside a pass that only sums the same pixel
+// bytes (how fast memory can be read at all). Argument: bits per pixel, 24 or 32.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+
+#include "bitmap.h"
+#include "colour_search.h"
+
+using namespace hexopal;
+
+namespace {
+
+// Random pixels; the colour searched for is made absent by clearing the lowest red
+// bit of every pixel and searching for an odd red.
+constexpr TColor kAbsent = makeTColor(0x81, 0x42, 0x24);
+
+Bitmap pictureWithoutColour(PixelFormat format)
+{
+    Bitmap bitmap = Bitmap::create(kSearchColumns, kSearchRows, format).value();
+    std::mt19937 random(20261217);
+    for (std::uint8_t& byte : bitmap.bytes())
+        byte = static_cast<std::uint8_t>(random());
+    const std::size_t bytesPerPixel = static_cast<std::size_t>(bitsPerPixel(format) / 8);
+    for (std::int32_t y = 0; y < bitmap.height(); ++y)
+        for (std::size_t x = 0; x < static_cast<std::size_t>(bitmap.width()); ++x)
+            bitmap.rowData(y)[x * bytesPerPixel + 2] &= 0xFE; // red is the third byte
+    return bitmap;
+}
+
+PixelFormat formatOf(const benchmark::State& state) { return static_cast<PixelFormat>(state.range(0)); }
+
+void BM_Search(benchmark::State& state)
+{
+    const Bitmap bitmap = pictureWithoutColour(formatOf(state));
+    for (auto _ : state) {
+        auto found = findColour(bitmap, kAbsent);
+        benchmark::DoNotOptimize(found);
+        if (found)
+            state.SkipWithError("the colour should be absent");
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bitmap.bytes().size()));
+}
+
+void BM_SearchNaive(benchmark::State& state)
+{
+    const Bitmap bitmap = pictureWithoutColour(formatOf(state));
+    for (auto _ : state) {
+        auto found = findColourByPixelReads(bitmap, kAbsent);
+        benchmark::DoNotOptimize(found);
+        if (found)
+            state.SkipWithError("the colour should be absent");
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bitmap.bytes().size()));
+}
+
+void BM_MemoryPass(benchmark::State& state)
+{
+    const Bitmap bitmap = pictureWithoutColour(formatOf(state));
+    const std::size_t rowBytes = static_cast<std::size_t>(bitmap.width()) * static_cast<std::size_t>(bitsPerPixel(bitmap.format()) / 8);
+    for (auto _ : state) {
+        std::uint64_t sum = 0;
+        for (std::int32_t y = 0; y < bitmap.height(); ++y) {
+            const std::uint8_t* row = bitmap.rowData(y);
+            for (std::size_t i = 0; i < rowBytes; ++i)
+                sum += row[i];
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bitmap.bytes().size()));
+}
+
+} // namespace
+
+BENCHMARK(BM_Search)->Arg(24)->Arg(32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchNaive)->Arg(24)->Arg(32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MemoryPass)->Arg(24)->Arg(32)->Unit(benchmark::kMicrosecond);

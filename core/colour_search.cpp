@@ -1,0 +1,238 @@
+#include "colour_search.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <bitset>
+#include <cstring>
+
+namespace hexopal {
+
+namespace {
+
+// The bitmap keeps 32-bit pixels as little-endian words, like the file.
+static_assert(std::endian::native == std::endian::little);
+
+std::uint32_t load32(const std::uint8_t* p)
+{
+    std::uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// The row tests below are plain loops that the compiler turns into vector code. A copy
+// for processors with wider vectors is built beside the plain one and chosen at start.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define HEXOPAL_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define HEXOPAL_WIDE_VECTORS
+#endif
+
+// True when the bytes first, second, third follow each other anywhere in the first
+// length bytes. Testing every byte offset keeps the loop free of a three-byte stride.
+HEXOPAL_WIDE_VECTORS
+bool hasByteTriple(const std::uint8_t* bytes, std::size_t length, std::uint8_t first, std::uint8_t second,
+                   std::uint8_t third)
+{
+    // The smallest difference over the row is 0 exactly where the bytes are found.
+    std::uint8_t least = 0xFF;
+    for (std::size_t i = 0; i + 2 < length; ++i) {
+        const auto diff = static_cast<std::uint8_t>((bytes[i] ^ first) | (bytes[i + 1] ^ second) | (bytes[i + 2] ^ third));
+        least = std::min(least, diff);
+    }
+    return least == 0;
+}
+
+// True when some of the first count 32-bit words, under the mask, equals the key.
+HEXOPAL_WIDE_VECTORS
+bool hasMaskedWord(const std::uint8_t* words, std::size_t count, std::uint32_t mask, std::uint32_t key)
+{
+    std::uint32_t least = ~0u;
+    for (std::size_t i = 0; i < count; ++i)
+        least = std::min(least, (load32(words + 4 * i) & mask) ^ key);
+    return least == 0;
+}
+
+// Walks the rows top to bottom. firstInRow(row, limit) gives the first matching x below
+// limit, or limit when there is none. A later row wins only with a smaller x, so it is
+// searched only left of the best column so far; the first row to reach a column holds
+// that column's smallest y.
+template <typename FirstInRow>
+std::optional<Point> walkRows(const Bitmap& bitmap, FirstInRow firstInRow)
+{
+    const std::int32_t rows = std::min(bitmap.height(), kSearchRows);
+    std::int32_t bestX = std::min(bitmap.width(), kSearchColumns);
+    std::int32_t bestY = -1;
+    for (std::int32_t y = 0; y < rows && bestX > 0; ++y) {
+        const std::int32_t x = firstInRow(bitmap.rowData(y), bestX);
+        if (x < bestX) {
+            bestX = x;
+            bestY = y;
+        }
+    }
+    if (bestY < 0)
+        return std::nullopt;
+    return Point{bestX, bestY};
+}
+
+template <typename PixelMatches>
+std::optional<Point> walkPixels(const Bitmap& bitmap, PixelMatches matches)
+{
+    return walkRows(bitmap, [&](const std::uint8_t* row, std::int32_t limit) {
+        for (std::int32_t x = 0; x < limit; ++x)
+            if (matches(row, x))
+                return x;
+        return limit;
+    });
+}
+
+// Like walkPixels, but each row is first tested as a whole by matcher.rowMayMatch, a
+// loop simple enough for the compiler to run on many pixels at once. It may raise a
+// false alarm but never misses a match; only rows that raise one are read pixel by pixel.
+template <typename Matcher>
+std::optional<Point> walkFilteredRows(const Bitmap& bitmap, const Matcher& matcher)
+{
+    return walkRows(bitmap, [&](const std::uint8_t* row, std::int32_t limit) {
+        if (!matcher.rowMayMatch(row, limit))
+            return limit;
+        for (std::int32_t x = 0; x < limit; ++x)
+            if (matcher.pixel(row, x))
+                return x;
+        return limit;
+    });
+}
+
+// 24 bits: three bytes blue, green, red, compared with the colour's own bytes.
+struct Match24 {
+    std::uint8_t blue;
+    std::uint8_t green;
+    std::uint8_t red;
+
+    explicit Match24(TColor colour) : blue(blueOf(colour)), green(greenOf(colour)), red(redOf(colour)) {}
+
+    bool pixel(const std::uint8_t* row, std::int32_t x) const
+    {
+        const std::uint8_t* p = row + 3 * static_cast<std::size_t>(x);
+        return p[0] == blue && p[1] == green && p[2] == red;
+    }
+
+    // The colour's bytes anywhere in the row: at the start of a pixel a match; across
+    // two neighbouring pixels a false alarm, rare in real pictures.
+
+    bool rowMayMatch(const std::uint8_t* row, std::int32_t limit) const
+    {
+        return hasByteTriple(row, 3 * static_cast<std::size_t>(limit), blue, green, red);
+    }
+};
+
+std::optional<Point> find24(const Bitmap& bitmap, TColor colour) { return walkFilteredRows(bitmap, Match24{colour}); }
+
+// 32 bits whose red, green and blue are whole bytes: the bits under the masks, compared
+// with the colour placed under them. The other bits (alpha or unused) are ignored.
+struct MatchMasked32 {
+    std::uint32_t mask;
+    std::uint32_t key;
+
+    bool pixel(const std::uint8_t* row, std::int32_t x) const
+    {
+        return (load32(row + 4 * static_cast<std::size_t>(x)) & mask) == key;
+    }
+
+    bool rowMayMatch(const std::uint8_t* row, std::int32_t limit) const
+    {
+        return hasMaskedWord(row, static_cast<std::size_t>(limit), mask, key);
+    }
+};
+
+// A mask of 8 bits in a row reads its channel unchanged.
+bool isByteMask(std::uint32_t mask) { return mask != 0 && (mask >> std::countr_zero(mask)) == 0xFF; }
+
+std::optional<Point> find32(const Bitmap& bitmap, TColor colour)
+{
+    const ColourMasks m = bitmap.effectiveMasks();
+    const bool byteChannels = isByteMask(m.red) && isByteMask(m.green) && isByteMask(m.blue)
+        && (m.red & m.green) == 0 && (m.red & m.blue) == 0 && (m.green & m.blue) == 0;
+    if (byteChannels) {
+        const std::uint32_t key = (std::uint32_t{redOf(colour)} << std::countr_zero(m.red))
+            | (std::uint32_t{greenOf(colour)} << std::countr_zero(m.green))
+            | (std::uint32_t{blueOf(colour)} << std::countr_zero(m.blue));
+        return walkFilteredRows(bitmap, MatchMasked32{m.red | m.green | m.blue, key});
+    }
+    // Other masks widen or narrow their channels, so several stored values can give the
+    // colour; compare the decoded colour instead.
+    return walkPixels(bitmap, [&](const std::uint8_t* row, std::int32_t x) {
+        return bitmap.decodeStored(load32(row + 4 * static_cast<std::size_t>(x))) == colour;
+    });
+}
+
+// 16 bits: every stored value that decodes to the colour (bits outside the masks, and
+// channels narrower than their mask, let several values do so).
+std::optional<Point> find16(const Bitmap& bitmap, TColor colour)
+{
+    std::bitset<65536> matching;
+    for (std::uint32_t v = 0; v < matching.size(); ++v)
+        if (bitmap.decodeStored(v) == colour)
+            matching.set(v);
+    if (matching.none())
+        return std::nullopt;
+    return walkPixels(bitmap, [&](const std::uint8_t* row, std::int32_t x) {
+        const std::uint8_t* p = row + 2 * static_cast<std::size_t>(x);
+        return matching.test(static_cast<std::size_t>(p[0] | (p[1] << 8)));
+    });
+}
+
+// 1, 4 and 8 bits: every index whose colour is the one searched for. Several entries
+// of the table may hold it, and indices past the table read as black.
+std::optional<Point> findIndexed(const Bitmap& bitmap, TColor colour)
+{
+    std::array<bool, 256> matching{};
+    const std::uint32_t indices = std::uint32_t{1} << bitsPerPixel(bitmap.format());
+    bool any = false;
+    for (std::uint32_t i = 0; i < indices; ++i) {
+        matching[i] = bitmap.decodeStored(i) == colour;
+        any = any || matching[i];
+    }
+    if (!any)
+        return std::nullopt;
+    if (bitmap.format() == PixelFormat::Bits8)
+        return walkPixels(bitmap, [&](const std::uint8_t* row, std::int32_t x) { return matching[row[x]]; });
+    return walkPixels(bitmap, [&](const std::uint8_t* row, std::int32_t x) {
+        return matching[bitmap.storedValue(row, x)];
+    });
+}
+
+} // namespace
+
+std::optional<Point> findColour(const Bitmap& bitmap, TColor colour) noexcept
+{
+    // Pixel reads inside the bitmap give 0..16777215 only.
+    if (colour < 0 || colour > kWhite || bitmap.empty())
+        return std::nullopt;
+    switch (bitmap.format()) {
+    case PixelFormat::Bits1:
+    case PixelFormat::Bits4:
+    case PixelFormat::Bits8:
+        return findIndexed(bitmap, colour);
+    case PixelFormat::Bits16:
+        return find16(bitmap, colour);
+    case PixelFormat::Bits24:
+        return find24(bitmap, colour);
+    case PixelFormat::Bits32:
+        return find32(bitmap, colour);
+    }
+    return std::nullopt;
+}
+
+std::optional<Point> findColourByPixelReads(const Bitmap& bitmap, TColor colour) noexcept
+{
+    // Points outside the bitmap read as -1, which is never a colour searched for.
+    if (colour == kNoColour)
+        return std::nullopt;
+    for (std::int32_t x = 0; x < kSearchColumns; ++x)
+        for (std::int32_t y = 0; y < kSearchRows; ++y)
+            if (bitmap.pixel(x, y) == colour)
+                return Point{x, y};
+    return std::nullopt;
+}
+
+} // namespace hexopal
