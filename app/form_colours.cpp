@@ -24,6 +24,13 @@ int selectedNamedRow(const QListWidget& list)
     return selected.isEmpty() ? -1 : list.row(selected.first());
 }
 
+// A colour shown as its number, then in its swatch.
+void showColour(QLineEdit* field, Swatch* swatch, hexopal::TColor colour)
+{
+    field->setText(decimalText(colour));
+    swatch->setBrushColour(colour);
+}
+
 } // namespace
 
 ColourDialog* TForm1::ColorDialog1()
@@ -35,9 +42,7 @@ ColourDialog* TForm1::ColorDialog1()
 // "=>": the picked colour becomes the colour to search for.
 void TForm1::Button6Click()
 {
-    const hexopal::TColor picked = swatch("ShapeColorA")->brushColour();
-    readout("Edit_value_to_find")->setText(decimalText(picked));
-    swatch("Shape_value_to_find")->setBrushColour(picked);
+    showColour(readout("Edit_value_to_find"), swatch("Shape_value_to_find"), swatch("ShapeColorA")->brushColour());
 }
 
 // "CDialog": the dialog opens on the colour being searched for.
@@ -46,11 +51,8 @@ void TForm1::Button7Click()
     ColourDialog* dialog = ColorDialog1();
     dialog->include(ColorDialogOption::cdFullOpen);
     dialog->setColor(swatch("Shape_value_to_find")->brushColour());
-    if (!dialog->Execute())
-        return;
-    const hexopal::TColor chosen = dialog->Color();
-    readout("Edit_value_to_find")->setText(decimalText(chosen));
-    swatch("Shape_value_to_find")->setBrushColour(chosen);
+    if (dialog->Execute())
+        showColour(readout("Edit_value_to_find"), swatch("Shape_value_to_find"), dialog->Color());
 }
 
 // "Find POINT": the first point of the colour, column by column.
@@ -64,8 +66,7 @@ void TForm1::Button5Click()
     const std::optional<hexopal::Point> found = hexopal::findColour(bitmap, wanted);
     if (found) {
         const hexopal::TColor colour = bitmap.pixel(found->x, found->y);
-        readout("Edit_found_color")->setText(decimalText(colour));
-        swatch("ShapeColorFound")->setBrushColour(colour);
+        showColour(readout("Edit_found_color"), swatch("ShapeColorFound"), colour);
         readout("Edit_found_x")->setText(decimalText(found->x));
         readout("Edit_found_y")->setText(decimalText(found->y));
     } else {
@@ -101,11 +102,8 @@ void TForm1::Button4Click()
     ColourDialog* dialog = ColorDialog1();
     dialog->include(ColorDialogOption::cdFullOpen);
     dialog->include(ColorDialogOption::cdAnyColor);
-    if (!dialog->Execute())
-        return;
-    const hexopal::TColor chosen = dialog->Color();
-    readout("Edit_dlg_color")->setText(decimalText(chosen));
-    swatch("ShapeColorB")->setBrushColour(chosen);
+    if (dialog->Execute())
+        showColour(readout("Edit_dlg_color"), swatch("ShapeColorB"), dialog->Color());
 }
 
 void TForm1::ListBox_def_colorsClick()

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <optional>
 #include <random>
 
 #include "bitmap.h"
@@ -33,11 +34,13 @@ Bitmap pictureWithoutColour(PixelFormat format)
 
 PixelFormat formatOf(const benchmark::State& state) { return static_cast<PixelFormat>(state.range(0)); }
 
-void BM_Search(benchmark::State& state)
+using Search = std::optional<Point> (*)(const Bitmap&, TColor) noexcept;
+
+void timeSearch(benchmark::State& state, Search search)
 {
     const Bitmap bitmap = pictureWithoutColour(formatOf(state));
     for (auto _ : state) {
-        auto found = findColour(bitmap, kAbsent);
+        auto found = search(bitmap, kAbsent);
         benchmark::DoNotOptimize(found);
         if (found)
             state.SkipWithError("the colour should be absent");
@@ -45,17 +48,9 @@ void BM_Search(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bitmap.bytes().size()));
 }
 
-void BM_SearchNaive(benchmark::State& state)
-{
-    const Bitmap bitmap = pictureWithoutColour(formatOf(state));
-    for (auto _ : state) {
-        auto found = findColourByPixelReads(bitmap, kAbsent);
-        benchmark::DoNotOptimize(found);
-        if (found)
-            state.SkipWithError("the colour should be absent");
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bitmap.bytes().size()));
-}
+void BM_Search(benchmark::State& state) { timeSearch(state, findColour); }
+
+void BM_SearchNaive(benchmark::State& state) { timeSearch(state, findColourByPixelReads); }
 
 void BM_MemoryPass(benchmark::State& state)
 {
