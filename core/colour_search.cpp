@@ -20,10 +20,11 @@ std::uint32_t load32(const std::uint8_t* p)
     return v;
 }
 
-// The row tests below are plain loops that the compiler turns into vector code. A copy
-// for processors with wider vectors is built beside the plain one and chosen at start.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define HEXOPAL_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+// The row tests below are plain loops that the compiler turns into vector code. Copies
+// for processors with wider vectors are built beside the plain one, and the best one the
+// processor runs is chosen at start.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define HEXOPAL_WIDE_VECTORS __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #else
 #define HEXOPAL_WIDE_VECTORS
 #endif
