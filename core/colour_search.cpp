@@ -119,7 +119,6 @@ struct Match24 {
 
     // The colour's bytes anywhere in the row: at the start of a pixel a match; across
     // two neighbouring pixels a false alarm, rare in real pictures.
-
     bool rowMayMatch(const std::uint8_t* row, std::int32_t limit) const
     {
         return hasByteTriple(row, 3 * static_cast<std::size_t>(limit), blue, green, red);
