@@ -1,6 +1,7 @@
 #include "screen_image.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -22,11 +23,14 @@ bool isLittleEndianBgrx(const ServerImageFormat& f)
 
 void copyRowBgrx(const std::uint8_t* from, std::uint8_t* to, std::int32_t width)
 {
-    for (std::int32_t x = 0; x < width; ++x, from += 4, to += 3) {
-        to[0] = from[0];
-        to[1] = from[1];
-        to[2] = from[2];
-    }
+    if (width <= 0)
+        return;
+    // Four bytes at a time, the fastest of the plain ways measured: each store's pad
+    // byte is overwritten by the next pixel, and the last pixel, whose pad would pass
+    // the end of the row, is copied by bytes.
+    for (std::int32_t x = 0; x + 1 < width; ++x, from += 4, to += 3)
+        std::memcpy(to, from, 4);
+    std::memcpy(to, from, 3);
 }
 
 std::uint32_t pixelValue(const std::uint8_t* p, int bytes, bool msbFirst)

@@ -92,21 +92,51 @@ X11Screen::X11Screen(xcb_connection_t* connection, int screenNumber)
 {
     const xcb_screen_t* screen = screenOf(connection_, screenNumber_);
     root_ = screen->root;
+    width_ = screen->width_in_pixels;
+    height_ = screen->height_in_pixels;
+    // Resizes of the screen then come as events (several clients may ask for these).
+    const std::uint32_t watch = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &watch);
 }
 
 X11Screen::~X11Screen() { xcb_disconnect(connection_); }
 
 bool X11Screen::broken() const { return xcb_connection_has_error(connection_) != 0; }
 
+void X11Screen::takeEvent(const void* event)
+{
+    const auto* generic = static_cast<const xcb_generic_event_t*>(event);
+    if ((generic->response_type & 0x7F) != XCB_CONFIGURE_NOTIFY)
+        return;
+    const auto* configure = static_cast<const xcb_configure_notify_event_t*>(event);
+    if (configure->window == root_) {
+        width_ = configure->width;
+        height_ = configure->height;
+    }
+}
+
+void X11Screen::takeEvents()
+{
+    while (Reply<xcb_generic_event_t> event{xcb_poll_for_event(connection_)})
+        takeEvent(event.get());
+}
+
 hexopal::Status X11Screen::grab(hexopal::Bitmap& buffer)
 {
-    // The setup's screen size goes stale when the screen is resized; the root's geometry does not.
-    Reply<xcb_get_geometry_reply_t> geometry(
-        xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, root_), nullptr));
-    if (!geometry)
-        return hexopal::makeError(kLostXServer);
-    const hexopal::Rect area = grabAreaOn(geometry->width, geometry->height);
+    takeEvents();
+    const hexopal::Rect area = grabAreaOn(width_, height_);
+    hexopal::Status grabbed = grabArea(buffer, area);
+    // The server reports a resize before it answers a later request, so one that
+    // happened meanwhile is heard by now and the grab is taken again at the new size
+    // (when it shrank the screen, the server refused the old area).
+    takeEvents();
+    if (grabAreaOn(width_, height_) != area)
+        grabbed = grabArea(buffer, grabAreaOn(width_, height_));
+    return grabbed;
+}
 
+hexopal::Status X11Screen::grabArea(hexopal::Bitmap& buffer, hexopal::Rect area)
+{
     xcb_generic_error_t* error = nullptr;
     Reply<xcb_get_image_reply_t> image(xcb_get_image_reply(
         connection_,
@@ -183,13 +213,14 @@ bool X11Screen::waitUntilHidden(std::uint32_t window, std::chrono::milliseconds 
             ::poll(&fd, 1, static_cast<int>(left.count()));
             event.reset(xcb_poll_for_event(connection_));
         }
+        if (event)
+            takeEvent(event.get());
     }
 
     const std::uint32_t none = 0;
     xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, &none);
     xcb_flush(connection_);
-    while (Reply<xcb_generic_event_t> stale{xcb_poll_for_event(connection_)}) {
-    }
+    takeEvents();
     return hidden;
 }
 

@@ -46,11 +46,18 @@ public:
 private:
     X11Screen(xcb_connection_t* connection, int screenNumber);
     bool windowShows(std::uint32_t window);
+    // Takes the events that have arrived without waiting; a resize of the screen
+    // comes as one of them.
+    void takeEvents();
+    void takeEvent(const void* event);
+    hexopal::Status grabArea(hexopal::Bitmap& buffer, hexopal::Rect area);
 
     xcb_connection_t* connection_;
     int screenNumber_;
     std::uint32_t root_ = 0;
-    ServerImageFormat format_;
+    // The screen's size as last heard, so a grab needs no extra round trip to ask.
+    std::int32_t width_ = 0;
+    std::int32_t height_ = 0;
 };
 
 // Where the grabber reads the screen on a given Qt platform: Wayland cannot be read at
