@@ -13,6 +13,7 @@
 #include "pause.h"
 #include "qel_status_text.h"
 #include "scoped_env.h"
+#include "screen_fake_window_manager.h"
 #include "screen_colour_windows.h"
 #include "screen_test_scene.h"
 #include "tform1.h"
@@ -145,6 +146,27 @@ TEST_F(X11CopyScreen, HideOnCopyKeepsTheWindowOutOfTheGrabAndEndsNormal)
         EXPECT_TRUE(form_.isVisible());
         EXPECT_TRUE(waitFor([&] { return windows_.viewable(formWindow); }));
     }
+}
+
+TEST_F(X11CopyScreen, UnderAWindowManagerTheWindowIsIconifiedNotWithdrawn)
+{
+    FakeWindowManager manager;
+    if (!manager.running())
+        GTEST_SKIP() << "Another window manager runs on this screen";
+    const auto formWindow = static_cast<std::uint32_t>(form_.winId());
+    bool shownDuringPause = true;
+    bool withdrawnDuringPause = true;
+    PauseRecorder pause([&] {
+        shownDuringPause = windows_.viewable(formWindow);
+        withdrawnDuringPause = !form_.isVisible();
+    });
+    copyScreen(true);
+    EXPECT_EQ(manager.iconifyRequests(), 1);
+    EXPECT_FALSE(shownDuringPause);
+    EXPECT_FALSE(withdrawnDuringPause);
+    EXPECT_EQ(windowPixelsIn(*form_.PictureSurface().bitmap(), form_), 0);
+    EXPECT_EQ(form_.windowState(), Qt::WindowNoState);
+    EXPECT_TRUE(waitFor([&] { return windows_.viewable(formWindow); }));
 }
 
 TEST_F(X11CopyScreen, SmallEightBitPictureGrowsAndKeepsItsFormat)
