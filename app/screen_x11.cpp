@@ -137,6 +137,9 @@ hexopal::Status X11Screen::grab(hexopal::Bitmap& buffer)
 
 hexopal::Status X11Screen::grabArea(hexopal::Bitmap& buffer, hexopal::Rect area)
 {
+    // The server has no image of an empty area; the buffer then holds only black.
+    if (area.width() <= 0 || area.height() <= 0)
+        return copyServerImage({}, ServerImageFormat{}, 0, 0, buffer);
     xcb_generic_error_t* error = nullptr;
     Reply<xcb_get_image_reply_t> image(xcb_get_image_reply(
         connection_,
