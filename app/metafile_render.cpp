@@ -1,0 +1,63 @@
+#include "metafile_render.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace {
+
+constexpr qint64 kTimeLimitMs = 5000;
+// Far more than any sound metafile gives, little enough to hold in memory.
+constexpr qint64 kMaxSvgBytes = qint64{256} << 20;
+
+// Installed beside the program; while developing, where it was built.
+QString helperPath()
+{
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/hexopal-metafile-render");
+    if (QFileInfo(beside).isExecutable())
+        return beside;
+    return QStringLiteral(HEXOPAL_RENDER_HELPER);
+}
+
+void stop(QProcess& process)
+{
+    process.kill();
+    process.waitForFinished(kTimeLimitMs);
+}
+
+} // namespace
+
+QByteArray metafileToSvg(const hexopal::Graphic& metafile)
+{
+    QProcess process;
+    process.setProgram(helperPath());
+    process.setArguments({metafile.format == hexopal::GraphicFormat::Emf ? QStringLiteral("emf") : QStringLiteral("wmf")});
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start();
+    if (!process.waitForStarted(kTimeLimitMs))
+        return {};
+    process.write(reinterpret_cast<const char*>(metafile.bytes.data()), static_cast<qint64>(metafile.bytes.size()));
+    process.closeWriteChannel();
+
+    QByteArray svg;
+    QElapsedTimer clock;
+    clock.start();
+    while (process.state() != QProcess::NotRunning) {
+        const qint64 left = kTimeLimitMs - clock.elapsed();
+        if (left <= 0) {
+            stop(process);
+            return {};
+        }
+        process.waitForReadyRead(static_cast<int>(left));
+        svg += process.readAllStandardOutput();
+        if (svg.size() > kMaxSvgBytes) {
+            stop(process);
+            return {};
+        }
+    }
+    svg += process.readAllStandardOutput();
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return {};
+    return svg;
+}

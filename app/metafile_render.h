@@ -1,0 +1,12 @@
+#pragma once
+// Metafiles are turned into SVG by the helper program hexopal-metafile-render, run
+// once per metafile with a time limit, so a damaged file that makes a drawing
+// library crash or hang costs only the helper.
+
+#include <QByteArray>
+
+#include "picture_surface.h"
+
+// The SVG drawing of a metafile, or empty when the helper refused it, crashed,
+// wrote too much or took longer than the time limit.
+QByteArray metafileToSvg(const hexopal::Graphic& metafile);

@@ -1,0 +1,33 @@
+#pragma once
+// Builds small files inline, little-endian, for tests of the file readers.
+
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+struct ByteWriter {
+    std::vector<std::uint8_t> bytes;
+
+    ByteWriter& u8(std::uint32_t v)
+    {
+        bytes.push_back(static_cast<std::uint8_t>(v));
+        return *this;
+    }
+    ByteWriter& u16(std::uint32_t v) { return u8(v).u8(v >> 8); }
+    ByteWriter& u32(std::uint32_t v) { return u16(v & 0xFFFF).u16(v >> 16); }
+    ByteWriter& zeros(std::size_t n)
+    {
+        bytes.insert(bytes.end(), n, 0);
+        return *this;
+    }
+    void setU16(std::size_t at, std::uint32_t v)
+    {
+        bytes[at] = static_cast<std::uint8_t>(v);
+        bytes[at + 1] = static_cast<std::uint8_t>(v >> 8);
+    }
+    void setU32(std::size_t at, std::uint32_t v)
+    {
+        setU16(at, v & 0xFFFF);
+        setU16(at + 2, v >> 16);
+    }
+};
