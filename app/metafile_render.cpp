@@ -11,12 +11,15 @@ constexpr qint64 kTimeLimitMs = 5000;
 // Far more than any sound metafile gives, little enough to hold in memory.
 constexpr qint64 kMaxSvgBytes = qint64{256} << 20;
 
-// Installed beside the program; while developing, where it was built.
+// Installed in the libexec folder beside the program's bin folder, or in the same
+// folder; while developing, where it was built.
 QString helperPath()
 {
-    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/hexopal-metafile-render");
-    if (QFileInfo(beside).isExecutable())
-        return beside;
+    const QString folder = QCoreApplication::applicationDirPath();
+    for (const QString& candidate : {folder + QStringLiteral("/../libexec/hexopal-metafile-render"),
+                                     folder + QStringLiteral("/hexopal-metafile-render")})
+        if (QFileInfo(candidate).isExecutable())
+            return candidate;
     return QStringLiteral(HEXOPAL_RENDER_HELPER);
 }
 

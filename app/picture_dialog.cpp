@@ -1,20 +1,28 @@
 #include "picture_dialog.h"
 
+#include <QComboBox>
 #include <QGridLayout>
+#include <QLineEdit>
 
 #include "picture_preview.h"
 
 namespace {
 
-const QStringList& pictureFilter()
-{
-    static const QStringList filter{
-        QStringLiteral("All (*.bmp;*.ico;*.emf;*.wmf)"), QStringLiteral("Bitmaps (*.bmp)"),
-        QStringLiteral("Icons (*.ico)"), QStringLiteral("Enhanced Metafiles (*.emf)"),
-        QStringLiteral("Metafiles (*.wmf)"),
-    };
-    return filter;
-}
+// The picture filter as the dialog shows it, and as Qt reads it: Qt's dialog takes
+// the patterns of an entry apart at spaces only, so the first entry's patterns,
+// shown with semicolons, are given to it with spaces.
+struct FilterEntry {
+    const char* shown;
+    const char* patterns;
+};
+
+constexpr FilterEntry kPictureFilter[] = {
+    {"All (*.bmp;*.ico;*.emf;*.wmf)", "All (*.bmp *.ico *.emf *.wmf)"},
+    {"Bitmaps (*.bmp)", "Bitmaps (*.bmp)"},
+    {"Icons (*.ico)", "Icons (*.ico)"},
+    {"Enhanced Metafiles (*.emf)", "Enhanced Metafiles (*.emf)"},
+    {"Metafiles (*.wmf)", "Metafiles (*.wmf)"},
+};
 
 } // namespace
 
@@ -22,7 +30,13 @@ PictureDialog::PictureDialog(QWidget* parent, Purpose purpose) : QFileDialog(par
 {
     setObjectName(purpose == Purpose::Open ? QStringLiteral("OpenPictureDialog1") : QStringLiteral("SavePictureDialog1"));
     setOption(QFileDialog::DontUseNativeDialog);
-    setNameFilters(pictureFilter());
+    QStringList patterns;
+    for (const FilterEntry& entry : kPictureFilter)
+        patterns.append(QString::fromLatin1(entry.patterns));
+    setNameFilters(patterns);
+    if (auto* types = findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+        for (int i = 0; i < types->count(); ++i)
+            types->setItemText(i, QString::fromLatin1(kPictureFilter[i].shown));
     // Any typed name is taken, existing or not.
     setFileMode(QFileDialog::AnyFile);
     if (purpose == Purpose::Save) {
@@ -39,12 +53,17 @@ PictureDialog::PictureDialog(QWidget* parent, Purpose purpose) : QFileDialog(par
     preview_ = new PicturePreview(this);
     if (auto* grid = qobject_cast<QGridLayout*>(layout()))
         grid->addWidget(preview_, 0, grid->columnCount(), grid->rowCount(), 1);
+    // The user picks a file in the list or types its name.
     connect(this, &QFileDialog::currentChanged, preview_, &PicturePreview::showFile);
+    // Room for the file list's columns beside the preview.
+    resize(sizeHint().expandedTo(QSize(880, 500)));
+    if (auto* nameEdit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        connect(nameEdit, &QLineEdit::textChanged, this, [this] { preview_->showFile(selectedFiles().value(0)); });
 }
 
 std::optional<QString> PictureDialog::execute()
 {
-    selectNameFilter(pictureFilter().front());
+    selectNameFilter(QString::fromLatin1(kPictureFilter[0].shown));
     selectFile(lastName_);
     preview_->showFile(QString());
     if (exec() != QDialog::Accepted || selectedFiles().isEmpty())

@@ -9,6 +9,7 @@ target_sources(hexopal PRIVATE app/hexopal.qrc)
 
 set(HEXOPAL_APP_ID io.github.hexopal.Hexopal)
 install(TARGETS hexopal RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS hexopal-metafile-render RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR})
 install(FILES packaging/hexopal.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES packaging/hexopal.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES packaging/${HEXOPAL_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

@@ -3,9 +3,60 @@
 #include <cstdio>
 #include <libwmf/api.h>
 #include <libwmf/svg.h>
+#include <algorithm>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "metafile_svg.h"
+
+namespace {
+
+// The library writes text in the metafile's 8-bit character set without saying so,
+// passes control characters through and does not escape "&" and "<" in text, so
+// its SVG is not always well-formed XML. Characters above 127 become references to
+// the Latin-1 character of the same code, control characters become spaces, and
+// the text of each text element is escaped.
+void appendCharacters(std::string& out, std::string_view part, bool text)
+{
+    for (const char ch : part) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x80)
+            out += "&#" + std::to_string(c) + ";";
+        else if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+            out += ' ';
+        else if (text && c == '&')
+            out += "&amp;";
+        else if (text && c == '<')
+            out += "&lt;";
+        else if (text && c == '>')
+            out += "&gt;";
+        else
+            out += ch;
+    }
+}
+
+std::string wellFormed(std::string_view svg)
+{
+    std::string out;
+    out.reserve(svg.size());
+    std::size_t at = 0;
+    while (at < svg.size()) {
+        const std::size_t open = svg.find("<text", at);
+        const std::size_t tagEnd = open == std::string_view::npos ? open : svg.find('>', open);
+        if (tagEnd == std::string_view::npos) {
+            appendCharacters(out, svg.substr(at), false);
+            break;
+        }
+        appendCharacters(out, svg.substr(at, tagEnd + 1 - at), false);
+        const std::size_t close = std::min(svg.find("</text>", tagEnd + 1), svg.size());
+        appendCharacters(out, svg.substr(tagEnd + 1, close - tagEnd - 1), true);
+        at = close;
+    }
+    return out;
+}
+
+} // namespace
 
 std::string wmfToSvg(std::span<const std::uint8_t> bytes)
 {
@@ -37,8 +88,10 @@ std::string wmfToSvg(std::span<const std::uint8_t> bytes)
         if (device->out != nullptr && wmf_play(api, 0, &bbox) == wmf_E_None) {
             wmf_stream_destroy(api, device->out, &out, &outLength);
             device->out = nullptr;
-            if (out != nullptr)
-                svg.assign(out, outLength);
+            if (out != nullptr) {
+                svg = wellFormed(std::string_view(out, outLength));
+                wmf_free(api, out);
+            }
         }
     }
     wmf_api_destroy(api);

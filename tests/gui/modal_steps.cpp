@@ -1,0 +1,75 @@
+#include "modal_steps.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <deque>
+#include <gtest/gtest.h>
+
+int runWithModalSteps(const std::function<void()>& action, std::vector<ModalStep> steps)
+{
+    std::deque<ModalStep> pending(steps.begin(), steps.end());
+    int ran = 0;
+    QPointer<QWidget> last;
+    QTimer watcher;
+    watcher.setInterval(5);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || !modal->isVisible()) {
+            last = nullptr;
+            return;
+        }
+        if (modal == last)
+            return;
+        last = modal;
+        if (pending.empty()) {
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            return;
+        }
+        const ModalStep step = pending.front();
+        pending.pop_front();
+        ++ran;
+        step(modal);
+        // A step that did not close its window failed: cancel it so the test goes on.
+        if (auto* dialog = qobject_cast<QDialog*>(modal); dialog != nullptr && dialog->isVisible())
+            dialog->reject();
+    });
+    watcher.start();
+    action();
+    watcher.stop();
+    return ran;
+}
+
+ModalStep typeFileName(const QString& name)
+{
+    return [name](QWidget* window) {
+        auto* dialog = qobject_cast<QFileDialog*>(window);
+        ASSERT_NE(dialog, nullptr);
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->setText(name);
+        // The file dialog's own accept reads the typed name, as the Open or Save button does.
+        static_cast<QDialog*>(dialog)->accept();
+    };
+}
+
+ModalStep cancelDialog()
+{
+    return [](QWidget* window) { qobject_cast<QDialog*>(window)->reject(); };
+}
+
+ModalStep readMessage(QString& title, QString& text)
+{
+    return [&title, &text](QWidget* window) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        text = box->text();
+        box->accept();
+    };
+}
