@@ -129,8 +129,9 @@ TEST_F(FilesCommands, SaveShowsHourglassThenWritesAndReports)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(form->statusText()->text(), QStringLiteral("Ok save to ") + path("picture.bmp"));
     ASSERT_TRUE(QFileInfo::exists(path("picture.bmp")));
-    if (bmpEncoderReady())
+    if (bmpEncoderReady()) {
         EXPECT_EQ(QFileInfo(path("picture.bmp")).size(), 2359350);
+    }
 }
 
 TEST_F(FilesCommands, SavedIconKeepsItsBytesUnderAnyName)

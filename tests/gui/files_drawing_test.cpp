@@ -52,8 +52,9 @@ Outcome loadAndDrawAll(const QString& folder, const QStringList& patterns, const
         const hexopal::Graphic* graphic = picture.graphic();
         EXPECT_NE(graphic, nullptr) << name.toStdString();
         // One test file of the EMF collection holds only records that draw nothing.
-        if (graphic != nullptr && !name.endsWith(QStringLiteral("/test-030.emf")))
+        if (graphic != nullptr && !name.endsWith(QStringLiteral("/test-030.emf"))) {
             EXPECT_GT(drawnPixels(*graphic), 0) << name.toStdString();
+        }
     }
     return outcome;
 }
