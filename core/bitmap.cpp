@@ -43,13 +43,8 @@ std::uint32_t ChannelDecoder::encode(std::uint8_t value8) const
 {
     if (mask == 0)
         return 0;
-    std::uint64_t v;
-    if (bits <= 8) {
-        const std::uint32_t max = (1u << bits) - 1;
-        v = (static_cast<std::uint32_t>(value8) * max + 127) / 255;
-    } else {
-        v = static_cast<std::uint64_t>(value8) << (bits - 8);
-    }
+    const std::uint64_t max = (std::uint64_t{1} << bits) - 1;
+    const std::uint64_t v = (std::uint64_t{value8} * max + 127) / 255;
     return static_cast<std::uint32_t>(v << shift) & mask;
 }
 

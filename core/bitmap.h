@@ -65,7 +65,9 @@ struct ChannelDecoder {
         const std::uint32_t v = (value & mask) >> shift;
         if (bits <= 8)
             return widen[v];
-        return static_cast<std::uint8_t>(v >> (bits - 8));
+        // Wider channels scale to 8 bits with the same rounding as narrower ones.
+        const std::uint64_t max = (std::uint64_t{1} << bits) - 1;
+        return static_cast<std::uint8_t>((std::uint64_t{v} * 255 + max / 2) / max);
     }
     std::uint32_t encode(std::uint8_t value8) const;
 };
