@@ -264,3 +264,18 @@ TEST_F(BmpSuite, ShortFileKeepsItsPixelsAndZeroesTheRest)
         }
     }
 }
+
+TEST_F(BmpSuite, EveryGoodFileSavesAndReadsBackUnchanged)
+{
+    for (const std::string& name : bmpFilesIn("g")) {
+        SCOPED_TRACE(name);
+        const Result<Bitmap> decoded = decodeBmp(readFileBytes(bmpSuiteDir() / name));
+        ASSERT_TRUE(decoded.ok());
+        const Result<Bitmap> back = decodeBmp(encodeBmp(*decoded));
+        ASSERT_TRUE(back.ok()) << back.error().message;
+        EXPECT_EQ(back->format(), decoded->format());
+        EXPECT_EQ(back->palette(), decoded->palette());
+        EXPECT_EQ(back->masks(), decoded->masks());
+        EXPECT_TRUE(std::ranges::equal(back->bytes(), decoded->bytes()));
+    }
+}

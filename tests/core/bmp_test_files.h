@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bitmap.h"
+#include "byte_writer.h"
 
 namespace hexopal::test {
 
@@ -38,57 +39,36 @@ struct BmpBuilder {
 
     std::vector<std::uint8_t> build() const
     {
-        std::vector<std::uint8_t> info;
-        auto put16 = [](std::vector<std::uint8_t>& out, std::uint32_t v) {
-            out.push_back(static_cast<std::uint8_t>(v));
-            out.push_back(static_cast<std::uint8_t>(v >> 8));
-        };
-        auto put32 = [&](std::vector<std::uint8_t>& out, std::uint32_t v) {
-            put16(out, v & 0xFFFF);
-            put16(out, v >> 16);
-        };
         const bool core = infoSize == 12;
-        put32(info, infoSize);
+        ByteWriter info;
+        info.u32(infoSize);
         if (core) {
-            put16(info, static_cast<std::uint32_t>(width));
-            put16(info, static_cast<std::uint32_t>(height));
-            put16(info, planes);
-            put16(info, bits);
+            info.u16(static_cast<std::uint32_t>(width)).u16(static_cast<std::uint32_t>(height)).u16(planes).u16(bits);
         } else {
-            put32(info, static_cast<std::uint32_t>(width));
-            put32(info, static_cast<std::uint32_t>(height));
-            put16(info, planes);
-            put16(info, bits);
-            put32(info, compression);
-            put32(info, static_cast<std::uint32_t>(pixels.size()));
-            put32(info, 0);
-            put32(info, 0);
-            put32(info, coloursUsed);
-            put32(info, 0);
+            info.u32(static_cast<std::uint32_t>(width)).u32(static_cast<std::uint32_t>(height)).u16(planes).u16(bits);
+            info.u32(compression).u32(static_cast<std::uint32_t>(pixels.size())).u32(0).u32(0);
+            info.u32(coloursUsed).u32(0);
             if (infoSize > 40 && masks)
                 for (std::uint32_t m : *masks)
-                    put32(info, m);
+                    info.u32(m);
         }
-        info.resize(infoSize, 0);
+        info.bytes.resize(infoSize, 0);
         if (infoSize == 40 && masks)
             for (std::uint32_t m : *masks)
-                put32(info, m);
+                info.u32(m);
         for (const PaletteEntry& e : palette) {
-            info.push_back(e.blue);
-            info.push_back(e.green);
-            info.push_back(e.red);
+            info.u8(e.blue).u8(e.green).u8(e.red);
             if (!core)
-                info.push_back(e.reserved);
+                info.u8(e.reserved);
         }
 
-        std::vector<std::uint8_t> file = {'B', 'M'};
-        const std::uint32_t offset = pixelOffset.value_or(static_cast<std::uint32_t>(14 + info.size()));
-        put32(file, static_cast<std::uint32_t>(14 + info.size() + pixels.size()));
-        put32(file, 0);
-        put32(file, offset);
-        file.insert(file.end(), info.begin(), info.end());
-        file.insert(file.end(), pixels.begin(), pixels.end());
-        return file;
+        const auto headersEnd = static_cast<std::uint32_t>(14 + info.bytes.size());
+        ByteWriter file;
+        file.u8('B').u8('M').u32(headersEnd + static_cast<std::uint32_t>(pixels.size())).u32(0);
+        file.u32(pixelOffset.value_or(headersEnd));
+        file.bytes.insert(file.bytes.end(), info.bytes.begin(), info.bytes.end());
+        file.bytes.insert(file.bytes.end(), pixels.begin(), pixels.end());
+        return file.bytes;
     }
 };
 
