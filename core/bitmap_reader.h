@@ -7,24 +7,15 @@ namespace hexopal {
 
 namespace detail {
 
-struct Reader24 {
+// 24-bit pixels and 32-bit pixels with the plain masks store blue, green, red.
+template <std::size_t BytesPerPixel>
+struct ReaderBgr {
     const Bitmap& bitmap;
     TColor pixel(std::int32_t x, std::int32_t y) const noexcept
     {
         if (!bitmap.contains(x, y))
             return kNoColour;
-        const std::uint8_t* p = bitmap.rowData(y) + 3 * static_cast<std::size_t>(x);
-        return makeTColor(p[2], p[1], p[0]);
-    }
-};
-
-struct Reader32 {
-    const Bitmap& bitmap;
-    TColor pixel(std::int32_t x, std::int32_t y) const noexcept
-    {
-        if (!bitmap.contains(x, y))
-            return kNoColour;
-        const std::uint8_t* p = bitmap.rowData(y) + 4 * static_cast<std::size_t>(x);
+        const std::uint8_t* p = bitmap.rowData(y) + BytesPerPixel * static_cast<std::size_t>(x);
         return makeTColor(p[2], p[1], p[0]);
     }
 };
@@ -45,9 +36,9 @@ template <typename Body>
 decltype(auto) withPixelReader(const Bitmap& bitmap, Body&& body)
 {
     if (bitmap.format() == PixelFormat::Bits24)
-        return body(detail::Reader24{bitmap});
+        return body(detail::ReaderBgr<3>{bitmap});
     if (bitmap.isPlain32())
-        return body(detail::Reader32{bitmap});
+        return body(detail::ReaderBgr<4>{bitmap});
     return body(detail::ReaderGeneric{bitmap});
 }
 
