@@ -6,6 +6,7 @@
 #include "colour_dialog.h"
 #include "colour_grid.h"
 #include "colour_search.h"
+#include "decimal_text.h"
 #include "error_display.h"
 #include "hourglass.h"
 #include "named_colours.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-QString decimalText(std::int64_t value) { return QString::number(value); }
 
 // The selected row of the named-colour list, or -1.
 int selectedNamedRow(const QListWidget& list)

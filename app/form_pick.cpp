@@ -5,13 +5,10 @@
 
 #include <QCheckBox>
 
+#include "decimal_text.h"
 #include "error_display.h"
 #include "qel_status_text.h"
 #include "swatch.h"
-
-namespace {
-QString decimalText(std::int64_t value) { return QString::number(value); }
-} // namespace
 
 void TForm1::Image1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y)
 {
