@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "byte_reader.h"
 
@@ -38,17 +39,30 @@ public:
             std::uint8_t* p = rowStart() + 3 * x_;
             const Colour24 a = colours_[first];
             const Colour24 b = colours_[second];
-            for (std::int64_t i = 0; i < n; ++i, p += 3) {
-                const Colour24 c = (i & 1) ? b : a;
-                p[0] = c.blue;
-                p[1] = c.green;
-                p[2] = c.red;
-            }
+            // Two pixels at a time, so the loop needs no choice between the colours.
+            const std::uint8_t pair[6] = {a.blue, a.green, a.red, b.blue, b.green, b.red};
+            for (std::int64_t i = 0; i + 1 < n; i += 2, p += 6)
+                std::memcpy(p, pair, 6);
+            if (n % 2 == 1)
+                std::memcpy(p, pair, 3);
         }
         x_ += count;
     }
 
-    void put(std::uint8_t index) { run(1, index, index); }
+    // count pixels stored one per byte, or two per byte (high nibble first).
+    void literal(std::span<const std::uint8_t> stored, std::int64_t count, bool nibbles)
+    {
+        const std::int64_t n = writable(count);
+        std::uint8_t* p = n > 0 ? rowStart() + 3 * x_ : nullptr;
+        for (std::int64_t i = 0; i < n; ++i, p += 3) {
+            const std::uint8_t b = stored[static_cast<std::size_t>(nibbles ? i / 2 : i)];
+            const Colour24 c = colours_[!nibbles ? b : (i & 1) ? (b & 0xF) : (b >> 4)];
+            p[0] = c.blue;
+            p[1] = c.green;
+            p[2] = c.red;
+        }
+        x_ += count;
+    }
     void endOfLine()
     {
         x_ = 0;
@@ -142,16 +156,8 @@ void expandRunLength(std::span<const std::uint8_t> data, BmpCompression compress
             // 16-bit boundary. A cut-off run writes what is there.
             const std::size_t length = nibbles ? (count + 1u) / 2 : count;
             const std::span<const std::uint8_t> literal = in.upTo(length);
-            if (nibbles) {
-                const std::size_t pixels = std::min<std::size_t>(count, 2 * literal.size());
-                for (std::size_t i = 0; i < pixels; ++i) {
-                    const std::uint8_t b = literal[i / 2];
-                    canvas.put((i & 1) ? static_cast<std::uint8_t>(b & 0xF) : static_cast<std::uint8_t>(b >> 4));
-                }
-            } else {
-                for (std::uint8_t index : literal)
-                    canvas.put(index);
-            }
+            const std::size_t pixels = nibbles ? std::min<std::size_t>(count, 2 * literal.size()) : literal.size();
+            canvas.literal(literal, static_cast<std::int64_t>(pixels), nibbles);
             if (length % 2 == 1)
                 in.upTo(1);
             state = RleState::Command;
