@@ -17,11 +17,12 @@ public:
         return offset <= bytes_.size() && length <= bytes_.size() - offset;
     }
 
-    // The callers check has() first; these read whatever lies inside the view.
-    std::uint8_t u8(std::uint64_t offset) const { return bytes_[offset]; }
+    // The callers check has() first. A read that would still pass the end of the
+    // view gives 0 rather than reading what lies beyond it.
+    std::uint8_t u8(std::uint64_t offset) const { return offset < bytes_.size() ? bytes_[offset] : 0; }
     std::uint16_t u16(std::uint64_t offset) const
     {
-        return static_cast<std::uint16_t>(bytes_[offset] | (bytes_[offset + 1] << 8));
+        return static_cast<std::uint16_t>(u8(offset) | (u8(offset + 1) << 8));
     }
     std::int16_t i16(std::uint64_t offset) const { return static_cast<std::int16_t>(u16(offset)); }
     std::uint32_t u32(std::uint64_t offset) const

@@ -79,9 +79,9 @@ constexpr std::array<MinimumSize, 66> kMinimumSizes{{
     {70, 12}, {71, 32}, {72, 40}, {73, 28}, {74, 28}, {75, 16}, {76, 100}, {77, 108}, {78, 128}, {79, 140},
     {80, 76}, {81, 80}, {82, 104}, {83, 76}, {84, 76},
 }};
-constexpr std::array<MinimumSize, 12> kMoreMinimumSizes{{
+constexpr std::array<MinimumSize, 16> kMoreMinimumSizes{{
     {85, 28}, {86, 28}, {87, 28}, {88, 28}, {89, 28}, {90, 32}, {91, 32}, {92, 28}, {93, 32}, {94, 32},
-    {95, 52}, {108, 36},
+    {95, 52}, {99, 12}, {108, 36}, {114, 108}, {116, 108}, {122, 12},
 }};
 
 std::uint32_t minimumSize(std::uint32_t type)
@@ -139,15 +139,15 @@ private:
 
 bool EmfChecker::points(const ByteView& r, std::uint32_t type) const
 {
-    const std::uint64_t count = r.u32(24);
+    // The number of points is at 24 in every record read here.
     if (isPolyOf32(type))
-        return r.has(28, count * 8);
+        return r.has(28, std::uint64_t{r.u32(24)} * 8);
     if (isPolyOf16(type))
-        return r.has(28, count * 4);
+        return r.has(28, std::uint64_t{r.u32(24)} * 4);
     if (type == EmrPolyDraw)
-        return r.has(28, count * 9);
+        return r.has(28, std::uint64_t{r.u32(24)} * 9);
     if (type == EmrPolyDraw16)
-        return r.has(28, count * 5);
+        return r.has(28, std::uint64_t{r.u32(24)} * 5);
     return true;
 }
 

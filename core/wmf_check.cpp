@@ -69,6 +69,8 @@ std::uint64_t minimumSize(std::uint16_t function)
         return 28;
     if (function == MetaCreatePalette)
         return 10;
+    if (function == MetaDeleteObject)
+        return 8;
     for (const MinimumSize& m : kMinimumSizes)
         if (m.function == function)
             return m.size;

@@ -224,3 +224,32 @@ TEST(MetafileCheck, SharedMetafilesPassOrAreRefused)
     EXPECT_EQ(sound, 104 + 18);
     EXPECT_EQ(damaged, 20);
 }
+
+TEST(EmfCheck, EveryRecordTypeCutToTypeAndSizeIsReadSafely)
+{
+    for (std::uint32_t type = 0; type <= 130; ++type) {
+        // Last in the file, so a read past the record would leave the buffer.
+        const std::vector<std::uint8_t> whole = emf();
+        ByteWriter w{std::vector<std::uint8_t>(whole.begin(), whole.begin() + 88)}; // the header alone
+        w.u32(type).u32(8);
+        EXPECT_FALSE(checkEmf(w.bytes).ok()) << type;
+        const auto beforeEnd = checkEmf(emf({{type, 8}}));
+        if (!beforeEnd.ok()) {
+            EXPECT_EQ(beforeEnd.error().message, kNotValid) << type;
+        }
+    }
+}
+
+TEST(WmfCheck, EveryRecordFunctionCutToSizeAndFunctionIsReadSafely)
+{
+    for (std::uint32_t parameters = 0; parameters < 16; ++parameters)
+        for (std::uint32_t index = 0; index < 256; ++index) {
+            const auto function = static_cast<std::uint16_t>(parameters << 8 | index);
+            const std::vector<std::uint8_t> whole = wmf();
+            ByteWriter w{std::vector<std::uint8_t>(whole.begin(), whole.end() - 6)}; // without the end record
+            w.u32(3).u16(function);
+            const auto result = checkWmf(w.bytes);
+            // Only the end record itself can end such a file.
+            EXPECT_EQ(result.ok(), function == 0) << function;
+        }
+}
