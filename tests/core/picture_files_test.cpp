@@ -2,7 +2,6 @@
 
 #include "metafile_check.h"
 #include "picture_files.h"
-#include "codec_ready.h"
 #include "temp_folder.h"
 
 using namespace hexopal;
@@ -132,7 +131,6 @@ TEST(PictureFiles, GraphicsSaveTheBytesThatWereReadWhateverTheName)
 
 TEST(PictureFiles, EnhancedMetafileSavedAsWmfHoldsItsDrawing)
 {
-    SKIP_UNTIL_BMP_ENCODER();
     TempFolder folder;
     PictureSurface picture;
     picture.replace(Graphic{GraphicFormat::Emf, {4, 5, 6}, 3, 2});
@@ -166,7 +164,6 @@ TEST(PictureFiles, EmptyBitmapSavesZeroBytes)
 
 TEST(PictureFiles, InitialPictureSavesAs24BitBmp)
 {
-    SKIP_UNTIL_BMP_ENCODER();
     TempFolder folder;
     PictureSurface picture;
     ASSERT_TRUE(savePicture(picture, folder.file("default.bmp"), {}).ok());

@@ -92,3 +92,15 @@ TEST(WholeFile, ReplacedFileKeepsItsPermissionsAndLinks)
     ::stat(name.c_str(), &info);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
+
+TEST(WholeFile, FileOverOneGibibyteIsRefusedBeforeAnythingIsAllocated)
+{
+    TempFolder folder;
+    const std::string name = folder.write("huge.bmp", kOld);
+    // A sparse file: its size costs no disk space.
+    std::filesystem::resize_file(name, kMaxFileBytes + 1);
+    EXPECT_EQ(readWholeFile(name).error().message, "Out of memory");
+    PictureSurface picture;
+    EXPECT_EQ(loadPicture(picture, name).error().message, "Out of memory");
+    EXPECT_EQ(picture.bitmap()->width(), 1024);
+}

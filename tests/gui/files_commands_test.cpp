@@ -7,8 +7,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include "../core/codec_ready.h"
 #include "../core/temp_folder.h"
+#include "bmp_codec.h"
 #include "error_text.h"
 #include "form_fixture.h"
 #include "modal_steps.h"
@@ -51,15 +51,28 @@ protected:
 
 TEST_F(FilesCommands, OpenLoadsTheFileAndScrollsToTheTopLeft)
 {
+    hexopal::Bitmap bitmap = hexopal::Bitmap::create(100, 50, hexopal::PixelFormat::Bits24).value();
+    bitmap.fill({0, 0, 100, 50}, hexopal::makeTColor(10, 20, 30));
+    const QString bmp = QString::fromStdString(folder.write("small.bmp", hexopal::encodeBmp(bitmap)));
     form->show();
-    scrollTo(40, 30);
-    ASSERT_EQ(scroll(), std::pair(40, 30)) << "the scroll box must be able to scroll";
+    for (const QString& name : {kIcon, bmp}) {
+        form->PictureSurface().replace(hexopal::Bitmap::create(1024, 768, hexopal::PixelFormat::Bits24).value());
+        scrollTo(40, 30);
+        ASSERT_EQ(scroll(), std::pair(40, 30)) << "the scroll box must be able to scroll";
+        EXPECT_EQ(open({typeFileName(name)}), 1);
+        EXPECT_EQ(scroll(), std::pair(0, 0));
+    }
+    EXPECT_EQ(form->PictureSurface().pixel(99, 49).value(), hexopal::makeTColor(10, 20, 30));
+    EXPECT_EQ(form->PictureSurface().pixel(100, 0).value(), hexopal::kNoColour);
+    EXPECT_EQ(form->statusText()->text(), QStringLiteral("Ready"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(FilesCommands, OpenedIconIsThePicture)
+{
     EXPECT_EQ(open({typeFileName(kIcon)}), 1);
     ASSERT_EQ(form->PictureSurface().kind(), hexopal::PictureKind::Icon);
     EXPECT_EQ(form->PictureSurface().graphic()->width, 2);
-    EXPECT_EQ(scroll(), std::pair(0, 0));
-    EXPECT_EQ(form->statusText()->text(), QStringLiteral("Ready"));
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(FilesCommands, OpenFailureShowsItsMessageAndChangesNothing)
@@ -128,10 +141,7 @@ TEST_F(FilesCommands, SaveShowsHourglassThenWritesAndReports)
     EXPECT_EQ(offered, QStringLiteral("default"));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(form->statusText()->text(), QStringLiteral("Ok save to ") + path("picture.bmp"));
-    ASSERT_TRUE(QFileInfo::exists(path("picture.bmp")));
-    if (bmpEncoderReady()) {
-        EXPECT_EQ(QFileInfo(path("picture.bmp")).size(), 2359350);
-    }
+    EXPECT_EQ(QFileInfo(path("picture.bmp")).size(), 2359350);
 }
 
 TEST_F(FilesCommands, SavedIconKeepsItsBytesUnderAnyName)

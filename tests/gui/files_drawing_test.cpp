@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
-#include "../core/codec_ready.h"
 #include "../core/temp_folder.h"
 #include "graphic_drawing.h"
 #include "metafile_check.h"
@@ -116,7 +115,6 @@ TEST(FilesDrawing, WindowsMetafileWithoutPlaceableHeaderTakesItsDrawingsSize)
 
 TEST(FilesDrawing, EnhancedMetafileSavedAsWmfLoadsAgainWithItsDrawing)
 {
-    SKIP_UNTIL_BMP_ENCODER();
     const QString name = shared("metafiles/emf/drawing.emf");
     if (!QFile::exists(name))
         GTEST_SKIP() << "no shared metafiles";
