@@ -4,10 +4,10 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <utility>
 
 namespace {
 
-constexpr qint64 kTimeLimitMs = 5000;
 // Far more than any sound metafile gives, little enough to hold in memory.
 constexpr qint64 kMaxSvgBytes = qint64{256} << 20;
 
@@ -23,22 +23,32 @@ QString helperPath()
     return QStringLiteral(HEXOPAL_RENDER_HELPER);
 }
 
+MetafileHelper& currentHelper()
+{
+    static MetafileHelper helper;
+    return helper;
+}
+
 void stop(QProcess& process)
 {
     process.kill();
-    process.waitForFinished(kTimeLimitMs);
+    process.waitForFinished(-1);
 }
 
 } // namespace
 
+MetafileHelper setMetafileHelper(MetafileHelper helper) { return std::exchange(currentHelper(), std::move(helper)); }
+
 QByteArray metafileToSvg(const hexopal::Graphic& metafile)
 {
+    const MetafileHelper& helper = currentHelper();
+    const qint64 timeLimitMs = helper.timeLimitMs;
     QProcess process;
-    process.setProgram(helperPath());
+    process.setProgram(helper.program.isEmpty() ? helperPath() : helper.program);
     process.setArguments({metafile.format == hexopal::GraphicFormat::Emf ? QStringLiteral("emf") : QStringLiteral("wmf")});
     process.setStandardErrorFile(QProcess::nullDevice());
     process.start();
-    if (!process.waitForStarted(kTimeLimitMs))
+    if (!process.waitForStarted(static_cast<int>(timeLimitMs)))
         return {};
     process.write(reinterpret_cast<const char*>(metafile.bytes.data()), static_cast<qint64>(metafile.bytes.size()));
     process.closeWriteChannel();
@@ -47,7 +57,7 @@ QByteArray metafileToSvg(const hexopal::Graphic& metafile)
     QElapsedTimer clock;
     clock.start();
     while (process.state() != QProcess::NotRunning) {
-        const qint64 left = kTimeLimitMs - clock.elapsed();
+        const qint64 left = timeLimitMs - clock.elapsed();
         if (left <= 0) {
             stop(process);
             return {};

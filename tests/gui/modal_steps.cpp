@@ -1,5 +1,6 @@
 #include "modal_steps.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
@@ -52,6 +53,10 @@ ModalStep typeFileName(const QString& name)
         ASSERT_NE(dialog, nullptr);
         auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(edit, nullptr);
+        // A file still selected in the list would win over the typed name; a user who
+        // types has the focus in the name field, which deselects it, a test has not.
+        for (auto* view : dialog->findChildren<QAbstractItemView*>())
+            view->clearSelection();
         edit->setText(name);
         // The file dialog's own accept reads the typed name, as the Open or Save button does.
         static_cast<QDialog*>(dialog)->accept();
