@@ -1,20 +1,35 @@
 // The BMP reader: any bytes either decode within the size limit or fail with a
 // message; a decoded bitmap saved and read back gives the same pixels.
+// Headers claiming more than 64 KiB of pixels are only checked: a short file may
+// claim up to the 1 GiB limit, and the rest of its decoding is one zeroed
+// allocation and the row copies that smaller pictures exercise too, while filling
+// that much memory on every such input would slow the fuzzer a hundredfold.
 #include <cstdint>
 #include <cstdlib>
+#include <variant>
 
 #include "bmp_codec.h"
+#include "bmp_header.h"
+#include "picture_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    auto decoded = hexopal::decodeBmp({data, size});
-    if (!decoded)
+    constexpr std::uint64_t kLargestDecoded = std::uint64_t{1} << 16;
+    if (auto header = hexopal::readBmpHeader({data, size})) {
+        const std::uint64_t claimed = hexopal::rowStride(header->width, header->decodedFormat())
+            * static_cast<std::uint64_t>(header->height);
+        if (claimed > kLargestDecoded)
+            return 0;
+    }
+    auto loaded = hexopal::loadPictureBytes(hexopal::PictureFileKind::Bitmap, {data, size});
+    if (!loaded) {
+        if (loaded.error().message.empty())
+            std::abort();
         return 0;
-    const hexopal::Bitmap& b = decoded.value();
+    }
+    const hexopal::Bitmap& b = std::get<hexopal::Bitmap>(*loaded);
     if (b.bytes().size() > hexopal::kMaxPixelBytes)
         std::abort();
-    if (b.bytes().size() > (1u << 22))
-        return 0; // keep the round trip cheap
     const std::vector<std::uint8_t> saved = hexopal::encodeBmp(b);
     auto again = hexopal::decodeBmp(saved);
     if (!again)

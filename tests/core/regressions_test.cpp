@@ -1,12 +1,15 @@
 // Inputs that once crashed, hung or exhausted a reader: each must now load or fail
-// with a message.
+// with a message, through the same path as a file load.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <variant>
 
-#include "bmp_codec.h"
+#include "bitmap.h"
+#include "picture_files.h"
 
 namespace fs = std::filesystem;
 
@@ -29,16 +32,37 @@ std::vector<fs::path> regressionFiles(const char* reader)
     return files;
 }
 
+struct ReaderCase {
+    const char* folder;
+    hexopal::PictureFileKind kind;
+};
+
+constexpr std::array<ReaderCase, 4> kReaders{{
+    {"bmp", hexopal::PictureFileKind::Bitmap},
+    {"icon", hexopal::PictureFileKind::Icon},
+    {"emf", hexopal::PictureFileKind::Emf},
+    {"wmf", hexopal::PictureFileKind::Wmf},
+}};
+
+class Regressions : public testing::TestWithParam<ReaderCase> {};
+
 } // namespace
 
-TEST(Regressions, BmpInputsLoadOrFailCleanly)
+TEST_P(Regressions, InputsLoadOrFailCleanly)
 {
-    for (const fs::path& file : regressionFiles("bmp")) {
+    for (const fs::path& file : regressionFiles(GetParam().folder)) {
         SCOPED_TRACE(file.filename().string());
-        auto result = hexopal::decodeBmp(readAll(file));
-        if (!result)
+        const std::vector<std::uint8_t> bytes = readAll(file);
+        auto result = hexopal::loadPictureBytes(GetParam().kind, bytes);
+        if (!result) {
             EXPECT_FALSE(result.error().message.empty());
-        else
-            EXPECT_LE(result->bytes().size(), hexopal::kMaxPixelBytes);
+        } else if (const auto* bitmap = std::get_if<hexopal::Bitmap>(&*result)) {
+            EXPECT_LE(bitmap->bytes().size(), hexopal::kMaxPixelBytes);
+        } else {
+            EXPECT_EQ(std::get<hexopal::Graphic>(*result).bytes, bytes);
+        }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Readers, Regressions, testing::ValuesIn(kReaders),
+                         [](const testing::TestParamInfo<ReaderCase>& info) { return std::string(info.param.folder); });
