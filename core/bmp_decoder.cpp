@@ -77,6 +77,10 @@ Result<Bitmap> decodeBmp(std::span<const std::uint8_t> bytes)
     Result<ColourTable> table = readColourTable(bytes, h);
     if (!table)
         return table.error();
+    // A picture without pixels is the empty bitmap whatever its other side says: a
+    // file may claim no columns and two billion rows, each of which would be walked.
+    if (h.width == 0 || h.height == 0)
+        return Bitmap{};
 
     // Pixel data shorter than the header says is read as far as it goes; the rest
     // of the pixels keep their bytes 0.

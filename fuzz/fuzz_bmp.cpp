@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     const std::vector<std::uint8_t> saved = hexopal::encodeBmp(b);
     auto again = hexopal::decodeBmp(saved);
-    if (!again)
+    if (!again || again->width() != b.width() || again->height() != b.height())
         std::abort();
     for (std::int32_t y = 0; y < b.height(); ++y)
         for (std::int32_t x = 0; x < b.width(); ++x)

@@ -66,3 +66,13 @@ TEST_P(Regressions, InputsLoadOrFailCleanly)
 
 INSTANTIATE_TEST_SUITE_P(Readers, Regressions, testing::ValuesIn(kReaders),
                          [](const testing::TestParamInfo<ReaderCase>& info) { return std::string(info.param.folder); });
+
+TEST(Regressions, BitmapWithoutColumnsHasNoRowsEither)
+{
+    const fs::path file = fs::path(HEXOPAL_TEST_DATA_DIR) / "regressions" / "bmp" / "zero_width_two_billion_rows.bmp";
+    auto result = hexopal::loadPictureBytes(hexopal::PictureFileKind::Bitmap, readAll(file));
+    ASSERT_TRUE(result);
+    const auto& bitmap = std::get<hexopal::Bitmap>(*result);
+    EXPECT_EQ(bitmap.width(), 0);
+    EXPECT_EQ(bitmap.height(), 0);
+}
