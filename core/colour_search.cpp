@@ -6,6 +6,8 @@
 #include <bitset>
 #include <cstring>
 
+#include "row_scan24.h"
+
 namespace hexopal {
 
 namespace {
@@ -20,7 +22,7 @@ std::uint32_t load32(const std::uint8_t* p)
     return v;
 }
 
-// The row tests below are plain loops that the compiler turns into vector code. Copies
+// The row test below is a plain loop that the compiler turns into vector code. Copies
 // for processors with wider vectors are built beside the plain one, and the best one the
 // processor runs is chosen at start.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
@@ -28,21 +30,6 @@ std::uint32_t load32(const std::uint8_t* p)
 #else
 #define HEXOPAL_WIDE_VECTORS
 #endif
-
-// True when the bytes first, second, third follow each other anywhere in the first
-// length bytes. Testing every byte offset keeps the loop free of a three-byte stride.
-HEXOPAL_WIDE_VECTORS
-bool hasByteTriple(const std::uint8_t* bytes, std::size_t length, std::uint8_t first, std::uint8_t second,
-                   std::uint8_t third)
-{
-    // The smallest difference over the row is 0 exactly where the bytes are found.
-    std::uint8_t least = 0xFF;
-    for (std::size_t i = 0; i + 2 < length; ++i) {
-        const auto diff = static_cast<std::uint8_t>((bytes[i] ^ first) | (bytes[i + 1] ^ second) | (bytes[i + 2] ^ third));
-        least = std::min(least, diff);
-    }
-    return least == 0;
-}
 
 // True when some of the first count 32-bit words, under the mask, equals the key.
 HEXOPAL_WIDE_VECTORS
@@ -104,28 +91,11 @@ std::optional<Point> walkFilteredRows(const Bitmap& bitmap, const Matcher& match
 }
 
 // 24 bits: three bytes blue, green, red, compared with the colour's own bytes.
-struct Match24 {
-    std::uint8_t blue;
-    std::uint8_t green;
-    std::uint8_t red;
-
-    explicit Match24(TColor colour) : blue(blueOf(colour)), green(greenOf(colour)), red(redOf(colour)) {}
-
-    bool pixel(const std::uint8_t* row, std::int32_t x) const
-    {
-        const std::uint8_t* p = row + 3 * static_cast<std::size_t>(x);
-        return p[0] == blue && p[1] == green && p[2] == red;
-    }
-
-    // The colour's bytes anywhere in the row: at the start of a pixel a match; across
-    // two neighbouring pixels a false alarm, rare in real pictures.
-    bool rowMayMatch(const std::uint8_t* row, std::int32_t limit) const
-    {
-        return hasByteTriple(row, 3 * static_cast<std::size_t>(limit), blue, green, red);
-    }
-};
-
-std::optional<Point> find24(const Bitmap& bitmap, TColor colour) { return walkFilteredRows(bitmap, Match24{colour}); }
+std::optional<Point> find24(const Bitmap& bitmap, TColor colour)
+{
+    const auto stored = static_cast<Stored24>(blueOf(colour) | greenOf(colour) << 8 | redOf(colour) << 16);
+    return walkRows(bitmap, [&](const std::uint8_t* row, std::int32_t limit) { return firstPixel24(row, limit, stored); });
+}
 
 // 32 bits whose red, green and blue are whole bytes: the bits under the masks, compared
 // with the colour placed under them. The other bits (alpha or unused) are ignored.
