@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -55,9 +56,30 @@ ModalStep typeFileName(const QString& name)
         ASSERT_NE(edit, nullptr);
         // A file still selected in the list would win over the typed name; a user who
         // types has the focus in the name field, which deselects it, a test has not.
-        for (auto* view : dialog->findChildren<QAbstractItemView*>())
-            view->clearSelection();
+        const auto clearSelections = [dialog] {
+            for (auto* view : dialog->findChildren<QAbstractItemView*>())
+                view->clearSelection();
+        };
+        // Names selected in the lists other than the typed one.
+        const QString typed = QFileInfo(name).fileName();
+        const auto otherSelected = [dialog, typed] {
+            QStringList others;
+            for (auto* view : dialog->findChildren<QAbstractItemView*>())
+                if (view->selectionModel() != nullptr)
+                    for (const QModelIndex& row : view->selectionModel()->selectedRows())
+                        if (row.data().toString() != typed)
+                            others << row.data().toString();
+            return others;
+        };
+        clearSelections();
         edit->setText(name);
+        // A busy machine can finish listing the folder only now and select the name
+        // offered before; the typed name must be what the dialog returns.
+        if (!otherSelected().isEmpty()) {
+            clearSelections();
+            edit->setText(name);
+        }
+        EXPECT_EQ(otherSelected(), QStringList{}) << "the dialog would return another file";
         // The file dialog's own accept reads the typed name, as the Open or Save button does.
         static_cast<QDialog*>(dialog)->accept();
     };
