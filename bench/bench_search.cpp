@@ -1,9 +1,12 @@
 // The colour search on a 1024 x 768 picture that lacks the colour, beside the plain
 // column-major loop of pixel reads and beside a pass that only sums the same pixel
-// bytes (how fast memory can be read at all). Argument: bits per pixel, 24 or 32.
+// bytes, and beside the fastest pass over them this code has: whole vectors loaded and
+// compared, with no pixel work at all (how fast this machine streams the picture).
+// Argument: bits per pixel, 24 or 32.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -68,8 +71,33 @@ void BM_MemoryPass(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bitmap.bytes().size()));
 }
 
+// Copies for wide vectors, chosen at start, as in the search itself.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+#endif
+std::uint64_t leastWord(const std::uint64_t* words, std::size_t count, std::uint64_t key)
+{
+    std::uint64_t least = ~std::uint64_t{0};
+    for (std::size_t i = 0; i < count; ++i)
+        least = std::min(least, words[i] ^ key);
+    return least;
+}
+
+void BM_MemoryStream(benchmark::State& state)
+{
+    const Bitmap bitmap = pictureWithoutColour(formatOf(state));
+    const auto* words = reinterpret_cast<const std::uint64_t*>(bitmap.bytes().data());
+    const std::size_t count = bitmap.bytes().size() / sizeof(std::uint64_t);
+    for (auto _ : state) {
+        std::uint64_t least = leastWord(words, count, 0x0123456789ABCDEF);
+        benchmark::DoNotOptimize(least);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bitmap.bytes().size()));
+}
+
 } // namespace
 
 BENCHMARK(BM_Search)->Arg(24)->Arg(32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SearchNaive)->Arg(24)->Arg(32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MemoryPass)->Arg(24)->Arg(32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MemoryStream)->Arg(24)->Arg(32)->Unit(benchmark::kMicrosecond);
