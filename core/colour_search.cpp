@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <bitset>
 #include <cstring>
 
+#include "row_bands.h"
 #include "row_scan24.h"
 
 namespace hexopal {
@@ -41,26 +43,32 @@ bool hasMaskedWord(const std::uint8_t* words, std::size_t count, std::uint32_t m
     return least == 0;
 }
 
-// Walks the rows top to bottom. firstInRow(row, limit) gives the first matching x below
-// limit, or limit when there is none. A later row wins only with a smaller x, so it is
-// searched only left of the best column so far; the first row to reach a column holds
-// that column's smallest y.
+// Walks each band of rows top to bottom. firstInRow(row, limit) gives the first matching
+// x below limit, or limit when there is none. A later row of the band wins only with a
+// smaller x, so it is searched only left of the band's best column so far (the first row
+// to reach a column holds that column's smallest y), and never right of the best column
+// another band has found.
 template <typename FirstInRow>
 std::optional<Point> walkRows(const Bitmap& bitmap, FirstInRow firstInRow)
 {
     const std::int32_t rows = std::min(bitmap.height(), kSearchRows);
-    std::int32_t bestX = std::min(bitmap.width(), kSearchColumns);
-    std::int32_t bestY = -1;
-    for (std::int32_t y = 0; y < rows && bestX > 0; ++y) {
-        const std::int32_t x = firstInRow(bitmap.rowData(y), bestX);
-        if (x < bestX) {
-            bestX = x;
-            bestY = y;
+    const std::int32_t columns = std::min(bitmap.width(), kSearchColumns);
+    const auto band = [&](std::int32_t begin, std::int32_t end, const std::atomic<std::int32_t>& bestFound) {
+        BandMatch best{columns, -1};
+        for (std::int32_t y = begin; y < end; ++y) {
+            const std::int32_t limit = bandLimit(best, bestFound);
+            if (limit <= 0)
+                break;
+            const std::int32_t x = firstInRow(bitmap.rowData(y), limit);
+            if (x < limit)
+                best = {x, y};
         }
-    }
-    if (bestY < 0)
+        return best;
+    };
+    const BandMatch found = searchRowBands(rows, columns, BandSearch::of(band));
+    if (found.y < 0)
         return std::nullopt;
-    return Point{bestX, bestY};
+    return Point{found.x, found.y};
 }
 
 template <typename PixelMatches>
