@@ -1,7 +1,8 @@
 #include "screen_image.h"
 
 #include <algorithm>
-#include <cstring>
+
+#include "pixel_pack.h"
 
 namespace {
 
@@ -19,18 +20,6 @@ bool isLittleEndianBgrx(const ServerImageFormat& f)
 {
     return f.bitsPerPixel == 32 && !f.mostSignificantByteFirst && f.redMask == 0xFF0000
         && f.greenMask == 0x00FF00 && f.blueMask == 0x0000FF;
-}
-
-void copyRowBgrx(const std::uint8_t* from, std::uint8_t* to, std::int32_t width)
-{
-    if (width <= 0)
-        return;
-    // Four bytes at a time, the fastest of the plain ways measured: each store's pad
-    // byte is overwritten by the next pixel, and the last pixel, whose pad would pass
-    // the end of the row, is copied by bytes.
-    for (std::int32_t x = 0; x + 1 < width; ++x, from += 4, to += 3)
-        std::memcpy(to, from, 4);
-    std::memcpy(to, from, 3);
 }
 
 std::uint32_t pixelValue(const std::uint8_t* p, int bytes, bool msbFirst)
@@ -85,7 +74,7 @@ hexopal::Status copyServerImage(std::span<const std::uint8_t> data, const Server
     if (width > 0 && height > 0) {
         if (isLittleEndianBgrx(format)) {
             for (std::int32_t y = 0; y < height; ++y)
-                copyRowBgrx(data.data() + stride * static_cast<std::size_t>(y), buffer.rowData(y), width);
+                hexopal::packBgrxRow(data.data() + stride * static_cast<std::size_t>(y), buffer.rowData(y), width);
         } else {
             const auto red = hexopal::ChannelDecoder::fromMask(format.redMask);
             const auto green = hexopal::ChannelDecoder::fromMask(format.greenMask);

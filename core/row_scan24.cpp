@@ -1,5 +1,7 @@
 #include "row_scan24.h"
 
+#include "processor_features.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstddef>
@@ -115,8 +117,7 @@ using RowScan = std::int32_t (*)(const std::uint8_t*, std::int32_t, Stored24) no
 RowScan chooseRowScan()
 {
 #ifdef HEXOPAL_X86_VECTORS
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi"))
+    if (hasByteShuffles512())
         return [](const std::uint8_t* row, std::int32_t limit, Stored24 colour) noexcept {
             return firstPixel24Vbmi(row, limit, colour);
         };
