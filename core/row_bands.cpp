@@ -6,6 +6,10 @@
 #include <mutex>
 #include <thread>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 namespace hexopal {
 
 namespace {
@@ -159,6 +163,18 @@ private:
     std::array<BandMatch, kMostBands> results_{};
 };
 
+// The processors this process may run on, which a restricted affinity can make fewer
+// than the machine has.
+unsigned usableProcessors()
+{
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return static_cast<unsigned>(CPU_COUNT(&set));
+#endif
+    return std::thread::hardware_concurrency();
+}
+
 } // namespace
 
 BandMatch searchRowsInOrder(std::int32_t rows, std::int32_t columns, BandSearch search) noexcept
@@ -171,7 +187,7 @@ BandMatch searchRowsInOrder(std::int32_t rows, std::int32_t columns, BandSearch 
 
 BandMatch searchRowBands(std::int32_t rows, std::int32_t columns, BandSearch search) noexcept
 {
-    static const bool severalProcessors = std::thread::hardware_concurrency() > 1;
+    static const bool severalProcessors = usableProcessors() > 1;
     if (std::int64_t{rows} * columns >= kSmallestSharedArea && severalProcessors)
         if (BandHelper* helper = BandHelper::instance()) {
             BandMatch answer{};
