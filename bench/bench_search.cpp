@@ -13,6 +13,7 @@
 
 #include "bitmap.h"
 #include "colour_search.h"
+#include "processor_features.h"
 
 using namespace hexopal;
 
@@ -71,10 +72,8 @@ void BM_MemoryPass(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bitmap.bytes().size()));
 }
 
-// Copies for wide vectors, chosen at start, as in the search itself.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
-#endif
+// Built for wide vectors as the search itself is.
+HEXOPAL_WIDE_VECTORS
 std::uint64_t leastWord(const std::uint64_t* words, std::size_t count, std::uint64_t key)
 {
     std::uint64_t least = ~std::uint64_t{0};

@@ -7,6 +7,7 @@
 #include <bitset>
 #include <cstring>
 
+#include "processor_features.h"
 #include "row_bands.h"
 #include "row_scan24.h"
 
@@ -23,15 +24,6 @@ std::uint32_t load32(const std::uint8_t* p)
     std::memcpy(&v, p, sizeof v);
     return v;
 }
-
-// The row test below is a plain loop that the compiler turns into vector code. Copies
-// for processors with wider vectors are built beside the plain one, and the best one the
-// processor runs is chosen at start.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define HEXOPAL_WIDE_VECTORS __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
-#else
-#define HEXOPAL_WIDE_VECTORS
-#endif
 
 // True when some of the first count 32-bit words, under the mask, equals the key.
 HEXOPAL_WIDE_VECTORS

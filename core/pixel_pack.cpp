@@ -5,9 +5,8 @@
 #include <cstddef>
 #include <cstring>
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#ifdef HEXOPAL_X86_VECTORS
 #include <immintrin.h>
-#define HEXOPAL_X86_VECTORS 1
 #if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized" // see row_scan24.cpp
 #endif

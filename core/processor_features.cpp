@@ -4,7 +4,7 @@ namespace hexopal {
 
 bool hasByteShuffles512() noexcept
 {
-#if defined(__x86_64__) && defined(__GNUC__)
+#ifdef HEXOPAL_X86_VECTORS
     static const bool has = [] {
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")

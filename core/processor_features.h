@@ -1,6 +1,21 @@
 #pragma once
 // What the processor offers beyond the baseline the program is built for.
 
+// HEXOPAL_X86_VECTORS: the compiler can build x86 vector code for processors that have
+// it (functions with a target attribute, chosen at run time).
+#if defined(__x86_64__) && defined(__GNUC__)
+#define HEXOPAL_X86_VECTORS 1
+#endif
+
+// HEXOPAL_WIDE_VECTORS marks a plain loop the compiler turns into vector code: copies
+// for processors with wider vectors are built beside the plain one, and the best one the
+// processor runs is chosen at start.
+#if defined(HEXOPAL_X86_VECTORS) && !defined(__clang__)
+#define HEXOPAL_WIDE_VECTORS __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+#else
+#define HEXOPAL_WIDE_VECTORS
+#endif
+
 namespace hexopal {
 
 // AVX-512 with byte permutations (F, BW and VBMI), checked once.

@@ -6,9 +6,8 @@
 #include <bit>
 #include <cstddef>
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#ifdef HEXOPAL_X86_VECTORS
 #include <immintrin.h>
-#define HEXOPAL_X86_VECTORS 1
 // GCC's vector headers start some operations from a deliberately undefined register and
 // then warn about it when they are inlined.
 #if !defined(__clang__)
@@ -23,10 +22,8 @@ namespace {
 // True when the bytes of the colour follow each other anywhere in the first length
 // bytes: at the start of a pixel a match; across two neighbouring pixels a false alarm.
 // Testing every byte offset keeps the loop free of a three-byte stride, so the
-// compiler turns it into vector code (copies for wider vectors are chosen at start).
-#if defined(HEXOPAL_X86_VECTORS) && !defined(__clang__)
-__attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
-#endif
+// compiler turns it into vector code.
+HEXOPAL_WIDE_VECTORS
 bool hasByteTriple(const std::uint8_t* bytes, std::size_t length, std::uint8_t first, std::uint8_t second,
                    std::uint8_t third)
 {
@@ -112,19 +109,6 @@ std::int32_t firstPixel24Vbmi(const std::uint8_t* row, std::int32_t limit, Store
 }
 #endif
 
-using RowScan = std::int32_t (*)(const std::uint8_t*, std::int32_t, Stored24) noexcept;
-
-RowScan chooseRowScan()
-{
-#ifdef HEXOPAL_X86_VECTORS
-    if (hasByteShuffles512())
-        return [](const std::uint8_t* row, std::int32_t limit, Stored24 colour) noexcept {
-            return firstPixel24Vbmi(row, limit, colour);
-        };
-#endif
-    return firstPixel24Portable;
-}
-
 } // namespace
 
 std::int32_t firstPixel24Portable(const std::uint8_t* row, std::int32_t limit, Stored24 colour) noexcept
@@ -144,8 +128,11 @@ std::int32_t firstPixel24Portable(const std::uint8_t* row, std::int32_t limit, S
 
 std::int32_t firstPixel24(const std::uint8_t* row, std::int32_t limit, Stored24 colour) noexcept
 {
-    static const RowScan scan = chooseRowScan();
-    return scan(row, limit, colour);
+#ifdef HEXOPAL_X86_VECTORS
+    if (hasByteShuffles512())
+        return firstPixel24Vbmi(row, limit, colour);
+#endif
+    return firstPixel24Portable(row, limit, colour);
 }
 
 } // namespace hexopal
