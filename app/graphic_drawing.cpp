@@ -4,10 +4,12 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <algorithm>
+#include <bit>
 #include <deque>
 #include <memory>
 
 #include "icon_reader.h"
+#include "pixel_pack.h"
 #include "metafile_check.h"
 #include "metafile_render.h"
 
@@ -107,14 +109,9 @@ hexopal::Result<hexopal::Bitmap> rasteriseGraphic(const hexopal::Graphic& graphi
         QPainter painter(&image);
         drawGraphic(painter, graphic);
     }
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* source = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        std::uint8_t* row = bitmap->rowData(y);
-        for (int x = 0; x < image.width(); ++x) {
-            row[3 * x] = static_cast<std::uint8_t>(qBlue(source[x]));
-            row[3 * x + 1] = static_cast<std::uint8_t>(qGreen(source[x]));
-            row[3 * x + 2] = static_cast<std::uint8_t>(qRed(source[x]));
-        }
-    }
+    // An RGB32 row holds blue, green, red, pad in memory on this byte order.
+    static_assert(std::endian::native == std::endian::little);
+    for (int y = 0; y < image.height(); ++y)
+        hexopal::packBgrxRow(image.constScanLine(y), bitmap->rowData(y), image.width());
     return bitmap;
 }

@@ -8,19 +8,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "bitmap_image.h"
 #include "graphic_drawing.h"
 
 namespace {
-
-QImage imageOf(const hexopal::Bitmap& bitmap)
-{
-    if (bitmap.empty())
-        return {};
-    const std::vector<std::uint32_t> argb = hexopal::toArgb32(bitmap);
-    return QImage(reinterpret_cast<const uchar*>(argb.data()), bitmap.width(), bitmap.height(), bitmap.width() * 4,
-                  QImage::Format_RGB32)
-        .copy();
-}
 
 QSize pictureSize(const hexopal::LoadedPicture& picture)
 {
@@ -85,9 +76,13 @@ QString PicturePreview::sizeText() const { return size_->text(); }
 
 void PicturePreview::showFile(const QString& fileName)
 {
+    // A click in the file list reports the same file twice (current file and typed
+    // name); it is read once.
+    if (!fileName.isEmpty() && fileName == shownName_)
+        return;
+    shownName_ = fileName;
     picture_.reset();
-    auto* canvas = static_cast<Canvas*>(canvas_);
-    canvas->bitmapImage = QImage();
+    canvas_->bitmapImage = QImage();
     size_->clear();
     if (QFileInfo(fileName).isFile()) {
         hexopal::Result<hexopal::LoadedPicture> loaded = hexopal::readPictureFile(QFile::encodeName(fileName).toStdString());
@@ -96,7 +91,7 @@ void PicturePreview::showFile(const QString& fileName)
             if (graphic == nullptr || checkGraphicDrawable(*graphic)) {
                 picture_ = std::move(loaded).value();
                 if (const auto* bitmap = std::get_if<hexopal::Bitmap>(&*picture_))
-                    canvas->bitmapImage = imageOf(*bitmap);
+                    canvas_->bitmapImage = imageOfBitmap(*bitmap);
                 const QSize size = pictureSize(*picture_);
                 size_->setText(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()));
             }

@@ -24,6 +24,7 @@ private:
     class Canvas;
 
     std::optional<hexopal::LoadedPicture> picture_;
-    QWidget* canvas_ = nullptr;
+    QString shownName_;
+    Canvas* canvas_ = nullptr;
     QLabel* size_ = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "bitmap_image.h"
 #include "graphic_drawing.h"
 
 PictureView::PictureView(QWidget* parent, const hexopal::PictureSurface& picture)
@@ -22,13 +23,8 @@ const QImage& PictureView::bitmapImage()
 {
     if (imageRevision_ != picture_.revision()) {
         imageRevision_ = picture_.revision();
-        image_ = QImage();
-        if (const hexopal::Bitmap* bitmap = picture_.bitmap(); bitmap != nullptr && !bitmap->empty()) {
-            const std::vector<std::uint32_t> argb = hexopal::toArgb32(*bitmap);
-            image_ = QImage(reinterpret_cast<const uchar*>(argb.data()), bitmap->width(), bitmap->height(),
-                            bitmap->width() * 4, QImage::Format_RGB32)
-                         .copy();
-        }
+        const hexopal::Bitmap* bitmap = picture_.bitmap();
+        image_ = bitmap != nullptr ? imageOfBitmap(*bitmap) : QImage();
     }
     return image_;
 }
