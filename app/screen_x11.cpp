@@ -130,8 +130,8 @@ hexopal::Status X11Screen::grab(hexopal::Bitmap& buffer)
     // happened meanwhile is heard by now and the grab is taken again at the new size
     // (when it shrank the screen, the server refused the old area).
     takeEvents();
-    if (grabAreaOn(width_, height_) != area)
-        grabbed = grabArea(buffer, grabAreaOn(width_, height_));
+    if (const hexopal::Rect now = grabAreaOn(width_, height_); now != area)
+        grabbed = grabArea(buffer, now);
     return grabbed;
 }
 

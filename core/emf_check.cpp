@@ -70,26 +70,22 @@ struct MinimumSize {
     std::uint32_t type;
     std::uint32_t size;
 };
-constexpr std::array<MinimumSize, 66> kMinimumSizes{{
+constexpr std::array<MinimumSize, 82> kMinimumSizes{{
     {2, 28}, {3, 28}, {4, 28}, {5, 28}, {6, 28}, {7, 32}, {8, 32}, {9, 16}, {10, 16}, {11, 16}, {12, 16},
     {13, 16}, {14, 20}, {15, 20}, {16, 12}, {17, 12}, {18, 12}, {19, 12}, {20, 12}, {21, 12}, {22, 12},
     {23, 32}, {24, 12}, {25, 12}, {26, 16}, {27, 16}, {29, 24}, {30, 24}, {31, 24}, {32, 24}, {34, 12},
     {35, 32}, {36, 36}, {37, 12}, {38, 28}, {39, 24}, {40, 12}, {41, 28}, {42, 24}, {43, 24}, {44, 32},
     {45, 40}, {46, 40}, {47, 40}, {48, 12}, {49, 16}, {50, 20}, {53, 24}, {54, 16}, {55, 40}, {56, 28},
     {70, 12}, {71, 32}, {72, 40}, {73, 28}, {74, 28}, {75, 16}, {76, 100}, {77, 108}, {78, 128}, {79, 140},
-    {80, 76}, {81, 80}, {82, 104}, {83, 76}, {84, 76},
-}};
-constexpr std::array<MinimumSize, 16> kMoreMinimumSizes{{
-    {85, 28}, {86, 28}, {87, 28}, {88, 28}, {89, 28}, {90, 32}, {91, 32}, {92, 28}, {93, 32}, {94, 32},
+    {80, 76}, {81, 80}, {82, 104}, {83, 76}, {84, 76}, {85, 28}, {86, 28}, {87, 28}, {88, 28}, {89, 28}, {90, 32}, {91, 32}, {92, 28}, {93, 32}, {94, 32},
     {95, 52}, {99, 12}, {108, 36}, {114, 108}, {116, 108}, {122, 12},
 }};
 
 std::uint32_t minimumSize(std::uint32_t type)
 {
-    for (const auto& table : {std::span<const MinimumSize>(kMinimumSizes), std::span<const MinimumSize>(kMoreMinimumSizes)})
-        for (const MinimumSize& m : table)
-            if (m.type == type)
-                return m.size;
+    for (const MinimumSize& m : kMinimumSizes)
+        if (m.type == type)
+            return m.size;
     return 8;
 }
 
@@ -116,9 +112,10 @@ bool isPolyOf16(std::uint32_t t) { return t >= EmrPolyBezier16 && t <= EmrPolyLi
 
 class EmfChecker {
 public:
-    EmfChecker(const ByteView& file, std::uint32_t handles) : file_(file), handles_(handles) {}
+    explicit EmfChecker(std::uint32_t handles) : handles_(handles) {}
 
-    bool record(std::uint64_t at, std::uint32_t type, std::uint64_t size);
+    // r holds the whole record.
+    bool record(const ByteView& r, std::uint32_t type);
 
 private:
     bool points(const ByteView& r, std::uint32_t type) const;
@@ -132,7 +129,6 @@ private:
     bool palette(const ByteView& r, std::uint32_t type) const;
     bool restore(const ByteView& r);
 
-    const ByteView& file_;
     std::uint32_t handles_;
     std::int64_t savedStates_ = 0;
 };
@@ -275,11 +271,10 @@ bool EmfChecker::restore(const ByteView& r)
     return true;
 }
 
-bool EmfChecker::record(std::uint64_t at, std::uint32_t type, std::uint64_t size)
+bool EmfChecker::record(const ByteView& r, std::uint32_t type)
 {
-    if (type == 0 || type > kLastRecordType || type == EmrHeader || size < minimumSize(type))
+    if (type == 0 || type > kLastRecordType || type == EmrHeader || r.size() < minimumSize(type))
         return false;
-    const ByteView r(file_.sub(at, size));
     switch (type) {
     case EmrSaveDc:
         ++savedStates_;
@@ -358,14 +353,14 @@ Result<MetafileInfo> checkEmf(std::span<const std::uint8_t> bytes)
     if (width > INT32_MAX || height > INT32_MAX)
         return fail;
 
-    EmfChecker checker(file, handles);
+    EmfChecker checker(handles);
     std::uint64_t at = headerSize;
     while (file.has(at, 8)) {
         const std::uint32_t type = file.u32(at);
         const std::uint64_t recordSize = file.u32(at + 4);
         if (recordSize < 8 || recordSize % 4 != 0 || !file.has(at, recordSize))
             return fail;
-        if (!checker.record(at, type, recordSize))
+        if (!checker.record(ByteView(file.sub(at, recordSize)), type))
             return fail;
         at += recordSize;
         if (type == EmrEof)

@@ -132,9 +132,9 @@ std::vector<std::uint8_t> firstIconImage(std::span<const std::uint8_t> bytes)
 {
     const ByteView file(bytes);
     const Entry entry = entryAt(file, 0);
-    const IconSize size = imageSize(ByteView(file.sub(entry.offset, entry.length))).value();
-    const std::uint64_t imageOffset = kDirectoryHeader + kDirectoryEntry;
     const auto image = file.sub(entry.offset, entry.length);
+    const IconSize size = imageSize(ByteView(image)).value();
+    const std::uint64_t imageOffset = kDirectoryHeader + kDirectoryEntry;
     std::vector<std::uint8_t> out(imageOffset + image.size());
     std::copy_n(bytes.begin(), imageOffset, out.begin());
     std::copy(image.begin(), image.end(), out.begin() + static_cast<std::ptrdiff_t>(imageOffset));

@@ -51,7 +51,7 @@ struct MinimumSize {
     std::uint16_t function;
     std::uint16_t size;
 };
-constexpr std::array<MinimumSize, 58> kMinimumSizes{{
+constexpr std::array<MinimumSize, 61> kMinimumSizes{{
     {0x0201, 10}, {0x0102, 8},  {0x0103, 8},  {0x0104, 8},  {0x0105, 8},  {0x0106, 8},  {0x0107, 8},
     {0x0108, 8},  {0x0209, 10}, {0x020A, 10}, {0x020B, 10}, {0x020C, 10}, {0x020D, 10}, {0x020E, 10},
     {0x020F, 10}, {0x0410, 14}, {0x0211, 10}, {0x0412, 14}, {0x0213, 10}, {0x0214, 10}, {0x0415, 14},
@@ -60,17 +60,11 @@ constexpr std::array<MinimumSize, 58> kMinimumSizes{{
     {0x0127, 8},  {0x0228, 10}, {0x0429, 14}, {0x012A, 8},  {0x012B, 8},  {0x012C, 8},  {0x012D, 8},
     {0x012E, 8},  {0x0830, 22}, {0x0231, 10}, {0x0A32, 14}, {0x0D33, 24}, {0x0234, 8},  {0x0436, 10},
     {0x0037, 10}, {0x0538, 8},  {0x0940, 22}, {0x0B41, 26}, {0x0142, 10}, {0x0F43, 28}, {0x02FA, 16},
-    {0x02FB, 24}, {0x02FC, 14},
+    {0x02FB, 24}, {0x02FC, 14}, {0x06FF, 28}, {0x00F7, 10}, {0x01F0, 8},
 }};
 
 std::uint64_t minimumSize(std::uint16_t function)
 {
-    if (function == MetaCreateRegion)
-        return 28;
-    if (function == MetaCreatePalette)
-        return 10;
-    if (function == MetaDeleteObject)
-        return 8;
     for (const MinimumSize& m : kMinimumSizes)
         if (m.function == function)
             return m.size;
@@ -232,7 +226,6 @@ Result<MetafileInfo> checkWmf(std::span<const std::uint8_t> bytes)
     const ByteView file(bytes);
     const auto fail = makeError(kMetafileNotValid);
     std::uint64_t headerAt = 0;
-    bool placeable = false;
     Size size;
     if (isPlaceableWmf(bytes)) {
         if (!file.has(0, kPlaceableSize))
@@ -246,7 +239,6 @@ Result<MetafileInfo> checkWmf(std::span<const std::uint8_t> bytes)
         size.width = roundedRatio(std::llabs(std::int64_t{file.i16(10)} - file.i16(6)), 96, inch);
         size.height = roundedRatio(std::llabs(std::int64_t{file.i16(12)} - file.i16(8)), 96, inch);
         headerAt = kPlaceableSize;
-        placeable = true;
     }
     if (!file.has(headerAt, kHeaderSize))
         return fail;
@@ -284,7 +276,8 @@ Result<MetafileInfo> checkWmf(std::span<const std::uint8_t> bytes)
             if (function == MetaDeleteObject)
                 objects.remove(index);
         }
-        if (function == MetaSetWindowExt && !placeable && !extentSeen) {
+        // A placeable file's size is its own; others take the first window extent.
+        if (function == MetaSetWindowExt && headerAt == 0 && !extentSeen) {
             size = fittedExtent(r.i16(8), r.i16(6));
             extentSeen = true;
         }

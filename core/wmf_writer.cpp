@@ -3,6 +3,7 @@
 #include <span>
 
 #include "bmp_codec.h"
+#include "bmp_header.h"
 #include "whole_file.h"
 
 namespace hexopal {
@@ -13,7 +14,6 @@ constexpr std::uint16_t kMetaSetWindowOrg = 0x020B;
 constexpr std::uint16_t kMetaSetWindowExt = 0x020C;
 constexpr std::uint16_t kMetaStretchDib = 0x0F43;
 constexpr std::uint32_t kSourceCopy = 0x00CC0020;
-constexpr std::uint64_t kBmpFileHeader = 14;
 
 class Writer {
 public:
@@ -64,15 +64,15 @@ Result<std::vector<std::uint8_t>> wmfHoldingBitmap(const Bitmap& bitmap)
         return makeError(kStreamWriteError);
     const auto width = static_cast<std::uint16_t>(bitmap.width());
     const auto height = static_cast<std::uint16_t>(bitmap.height());
-    const std::vector<std::uint8_t> bmp = bitmap.empty() ? std::vector<std::uint8_t>{} : encodeBmp(bitmap);
-    if (!bitmap.empty() && bmp.size() <= kBmpFileHeader)
-        return makeError(kStreamWriteError);
-    const std::span<const std::uint8_t> dib = bmp.empty() ? std::span<const std::uint8_t>{}
-                                                          : std::span<const std::uint8_t>(bmp).subspan(kBmpFileHeader);
+    // The DIB is the BMP file without its file header; the empty bitmap has none.
+    const std::vector<std::uint8_t> bmp = encodeBmp(bitmap);
+    const std::span<const std::uint8_t> dib =
+        bmp.empty() ? std::span<const std::uint8_t>{} : std::span<const std::uint8_t>(bmp).subspan(kBmpFileHeaderSize);
     // A record's size in words is 32 bits wide: a DIB of up to 1 GiB fits.
     const std::uint64_t dibRecordWords = 14 + (dib.size() + 1) / 2;
 
     Writer w;
+    w.bytes.reserve(64 + 2 * static_cast<std::size_t>(dibRecordWords));
     placeableHeader(w, width, height);
     const std::size_t headerAt = w.bytes.size();
     w.u16(1);      // in memory

@@ -1,6 +1,6 @@
 // The icon as the window draws it: whatever passes the icon check goes to Qt's ICO
-// reader, which runs inside the program, so it must neither crash nor hang on it and
-// must give an image of the checked size or none.
+// reader, which runs inside the program, so it must neither crash nor hang on it, and
+// an image it gives stays within the icon size limit.
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QImage>

@@ -24,7 +24,6 @@ std::vector<std::uint8_t> tinyIcon()
     w.u32(0x000000).u32(0xFFFFFF);
     w.u32(0x40000000).u32(0x80000000); // colour rows
     w.u32(0).u32(0);                   // mask rows
-    static_assert(22 + 64 == 86);
     EXPECT_EQ(w.bytes.size(), 86u);
     return w.bytes;
 }

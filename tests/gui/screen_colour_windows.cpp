@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "screen_xcb.h"
+
 namespace {
 // Pixel value of a colour on a 24-bit TrueColor screen, as Xvfb has.
 std::uint32_t pixelOf(hexopal::TColor c)
@@ -19,10 +21,7 @@ ColourWindows::ColourWindows()
     connection_ = xcb_connect(nullptr, &screenNumber);
     if (xcb_connection_has_error(connection_))
         return;
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection_));
-    for (int i = 0; i < screenNumber && it.rem > 0; ++i)
-        xcb_screen_next(&it);
-    root_ = it.data->root;
+    root_ = rootOf(connection_, screenNumber);
 }
 
 ColourWindows::~ColourWindows() { xcb_disconnect(connection_); }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "screen_xcb.h"
+
 namespace {
 
 constexpr std::uint32_t kIconicState = 3;
@@ -29,10 +31,7 @@ FakeWindowManager::FakeWindowManager()
     connection_ = xcb_connect(nullptr, &screenNumber);
     if (xcb_connection_has_error(connection_))
         return;
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection_));
-    for (int i = 0; i < screenNumber; ++i)
-        xcb_screen_next(&it);
-    root_ = it.data->root;
+    root_ = rootOf(connection_, screenNumber);
 
     // Only one client may redirect the root's children: that is what makes a manager.
     const std::uint32_t redirect = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
