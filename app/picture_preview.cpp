@@ -85,16 +85,14 @@ void PicturePreview::showFile(const QString& fileName)
     canvas_->bitmapImage = QImage();
     size_->clear();
     if (QFileInfo(fileName).isFile()) {
-        hexopal::Result<hexopal::LoadedPicture> loaded = hexopal::readPictureFile(QFile::encodeName(fileName).toStdString());
+        hexopal::Result<hexopal::LoadedPicture> loaded =
+            hexopal::readPictureFile(QFile::encodeName(fileName).toStdString(), checkGraphicDrawable);
         if (loaded) {
-            auto* graphic = std::get_if<hexopal::Graphic>(&*loaded);
-            if (graphic == nullptr || checkGraphicDrawable(*graphic)) {
-                picture_ = std::move(loaded).value();
-                if (const auto* bitmap = std::get_if<hexopal::Bitmap>(&*picture_))
-                    canvas_->bitmapImage = imageOfBitmap(*bitmap);
-                const QSize size = pictureSize(*picture_);
-                size_->setText(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()));
-            }
+            picture_ = std::move(loaded).value();
+            if (const auto* bitmap = std::get_if<hexopal::Bitmap>(&*picture_))
+                canvas_->bitmapImage = imageOfBitmap(*bitmap);
+            const QSize size = pictureSize(*picture_);
+            size_->setText(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()));
         }
     }
     canvas_->update();

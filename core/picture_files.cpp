@@ -87,7 +87,7 @@ Result<LoadedPicture> loadPictureBytes(PictureFileKind kind, std::span<const std
     return makeError(kMetafileNotValid);
 }
 
-Result<LoadedPicture> readPictureFile(const std::string& fileName)
+Result<LoadedPicture> readPictureFile(const std::string& fileName, const GraphicCheck& check)
 {
     const std::string_view extension = pictureExtension(fileName);
     const std::optional<PictureFileKind> kind = pictureKindOf(extension);
@@ -96,23 +96,19 @@ Result<LoadedPicture> readPictureFile(const std::string& fileName)
     const Result<std::vector<std::uint8_t>> bytes = readWholeFile(fileName);
     if (!bytes)
         return bytes.error();
-    return loadPictureBytes(*kind, *bytes);
+    Result<LoadedPicture> loaded = loadPictureBytes(*kind, *bytes);
+    if (auto* graphic = loaded ? std::get_if<Graphic>(&*loaded) : nullptr; graphic != nullptr && check)
+        if (const Status checked = check(*graphic); !checked)
+            return checked.error();
+    return loaded;
 }
 
 Status loadPicture(PictureSurface& picture, const std::string& fileName, const GraphicCheck& check)
 {
-    Result<LoadedPicture> loaded = readPictureFile(fileName);
+    Result<LoadedPicture> loaded = readPictureFile(fileName, check);
     if (!loaded)
         return loaded.error();
-    if (auto* graphic = std::get_if<Graphic>(&*loaded)) {
-        if (check) {
-            if (const Status checked = check(*graphic); !checked)
-                return checked;
-        }
-        picture.replace(std::move(*graphic));
-    } else {
-        picture.replace(std::get<Bitmap>(std::move(*loaded)));
-    }
+    std::visit([&](auto&& loadedPicture) { picture.replace(std::move(loadedPicture)); }, std::move(*loaded));
     return {};
 }
 

@@ -34,12 +34,13 @@ using LoadedPicture = std::variant<Bitmap, Graphic>;
 // file read.
 Result<LoadedPicture> loadPictureBytes(PictureFileKind kind, std::span<const std::uint8_t> bytes);
 
-// The extension's kind, then the whole file read once, then decoded.
-Result<LoadedPicture> readPictureFile(const std::string& fileName);
-
 // A further check of an icon or metafile by whoever will draw it, which may also
 // give a size to a metafile that has no physical size of its own.
 using GraphicCheck = std::function<Status(Graphic&)>;
+
+// The extension's kind, then the whole file read once, then decoded, then an icon or
+// metafile passed through the check when there is one.
+Result<LoadedPicture> readPictureFile(const std::string& fileName, const GraphicCheck& check = {});
 
 // Loads the file into the picture. On any failure the picture stays as it was.
 Status loadPicture(PictureSurface& picture, const std::string& fileName, const GraphicCheck& check = {});
