@@ -54,8 +54,6 @@ Result<ColourTable> readColourTable(std::span<const std::uint8_t> bytes, const B
 void copyRows(std::span<const std::uint8_t> data, const BmpHeader& h, Bitmap& target)
 {
     const std::size_t stride = target.stride();
-    if (stride == 0)
-        return;
     ByteReader reader(data);
     for (std::int32_t i = 0; i < target.height() && reader.remaining() > 0; ++i) {
         const std::int32_t y = h.topDown ? i : target.height() - 1 - i;

@@ -26,7 +26,6 @@ public:
         std::memcpy(out_.data() + position_, data, count);
         position_ += count;
     }
-    std::size_t position() const { return position_; }
 
 private:
     std::vector<std::uint8_t>& out_;
@@ -40,9 +39,9 @@ std::vector<std::uint8_t> encodeBmp(const Bitmap& bitmap)
     if (bitmap.empty())
         return {};
 
-    // Masks other than the format's defaults go after the header with BI_BITFIELDS.
-    const bool bitFields = !isPaletteFormat(bitmap.format()) && bitmap.format() != PixelFormat::Bits24
-        && !bitmap.masks().isDefault();
+    // Masks other than the format's defaults (only 16- and 32-bit bitmaps keep any) go
+    // after the header with BI_BITFIELDS.
+    const bool bitFields = !bitmap.masks().isDefault();
     const std::vector<PaletteEntry>& palette = bitmap.palette();
     const std::size_t maskBytes = bitFields ? 12 : 0;
     const std::size_t paletteBytes = 4 * palette.size();

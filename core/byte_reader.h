@@ -14,7 +14,6 @@ public:
     explicit ByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
     std::size_t position() const { return position_; }
-    std::size_t size() const { return bytes_.size(); }
     std::size_t remaining() const { return bytes_.size() - position_; }
     bool hasRoom(std::uint64_t count) const { return count <= remaining(); }
     bool failed() const { return failed_; }
@@ -37,7 +36,6 @@ public:
         return static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8)
             | (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
     }
-    std::int32_t i32() { return static_cast<std::int32_t>(u32()); }
 
     // Exactly count bytes, or an empty span and a failed reader.
     std::span<const std::uint8_t> bytes(std::uint64_t count)
