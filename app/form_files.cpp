@@ -18,7 +18,17 @@ void TForm1::ActionOpenExecute()
     const std::optional<QString> name = OpenPictureDialog1()->execute();
     if (!name || !QFileInfo::exists(*name))
         return;
-    unwrap(hexopal::loadPicture(PictureSurface(), QFile::encodeName(*name).toStdString(), checkGraphicDrawable));
+    OpenPictureFile(*name);
+}
+
+void TForm1::OpenPictureFile(const QString& name)
+{
+    unwrap(hexopal::loadPicture(PictureSurface(), QFile::encodeName(name).toStdString(), checkGraphicDrawable));
+    showNewPicture();
+}
+
+void TForm1::showNewPicture()
+{
     scrollBox()->verticalScrollBar()->setValue(0);
     scrollBox()->horizontalScrollBar()->setValue(0);
     image()->update();

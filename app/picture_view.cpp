@@ -1,22 +1,38 @@
 #include "picture_view.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <cmath>
+#include <QWheelEvent>
 
 #include "bitmap_image.h"
 #include "graphic_drawing.h"
+#include "view_zoom.h"
 
 PictureView::PictureView(QWidget* parent, const hexopal::PictureSurface& picture)
     : QWidget(parent), picture_(picture)
 {
+    setFixedSize(kWidth, kHeight);
+    // The live readout follows the pointer without a button held.
+    setMouseTracking(true);
 }
 
-hexopal::Point PictureView::picturePoint(QPointF position)
+void PictureView::setZoom(int zoom)
 {
-    // At a fractional scale a press can land between logical pixels: the pixel is
-    // the one whose square holds the press.
-    return {static_cast<std::int32_t>(std::floor(position.x())), static_cast<std::int32_t>(std::floor(position.y()))};
+    zoom_ = hexopal::zoomStep(zoom, 0);
+    setFixedSize(kWidth * zoom_, kHeight * zoom_);
+    update();
+}
+
+hexopal::Point PictureView::picturePoint(QPointF position) const
+{
+    return hexopal::pictureAtView(position.x(), position.y(), zoom_);
+}
+
+QRect PictureView::pixelRect(hexopal::Point pixel) const
+{
+    const hexopal::Rect r = hexopal::viewRectOfPixel(pixel, zoom_);
+    return QRect(r.left, r.top, r.width(), r.height());
 }
 
 const QImage& PictureView::bitmapImage()
@@ -34,17 +50,82 @@ void PictureView::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setClipRect(event->rect());
     if (const hexopal::Graphic* graphic = picture_.graphic()) {
+        painter.scale(zoom_, zoom_);
         drawGraphic(painter, *graphic);
         return;
     }
     const QImage& image = bitmapImage();
-    if (!image.isNull())
+    if (image.isNull())
+        return;
+    if (zoom_ == 1)
         painter.drawImage(QPointF(0, 0), image);
+    else
+        drawMagnified(painter, image, event->rect());
+}
+
+// Only the picture pixels the exposed area shows are drawn, so that a 16x view costs
+// no more than the unscaled one.
+void PictureView::drawMagnified(QPainter& painter, const QImage& image, const QRect& exposed)
+{
+    const hexopal::Point first = picturePoint(exposed.topLeft());
+    const hexopal::Point last = picturePoint(exposed.bottomRight());
+    const QRect source = QRect(QPoint(first.x, first.y), QPoint(last.x, last.y)).intersected(image.rect());
+    if (source.isEmpty())
+        return;
+    const QRect target(pixelRect({source.left(), source.top()}).topLeft(), source.size() * zoom_);
+    // Without smooth transformation the painter repeats each pixel: nearest neighbour.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(target, image, source);
+    if (zoom_ < hexopal::kPixelGridZoom)
+        return;
+    painter.setPen(QPen(QColor(128, 128, 128, 72), 0));
+    for (int x = source.left(); x <= source.right() + 1; ++x)
+        painter.drawLine(QPointF(x * zoom_, target.top()), QPointF(x * zoom_, target.bottom() + 1));
+    for (int y = source.top(); y <= source.bottom() + 1; ++y)
+        painter.drawLine(QPointF(target.left(), y * zoom_), QPointF(target.right() + 1, y * zoom_));
 }
 
 void PictureView::mousePressEvent(QMouseEvent* event)
 {
     const hexopal::Point p = picturePoint(event->position());
     event->accept();
+    // A press gives the view the focus, so the arrow keys move the pick from here.
+    setFocus(Qt::MouseFocusReason);
     emit pressed(event->button(), event->modifiers(), p.x, p.y);
+}
+
+void PictureView::mouseMoveEvent(QMouseEvent* event)
+{
+    const hexopal::Point p = picturePoint(event->position());
+    emit hovered(p.x, p.y);
+}
+
+void PictureView::leaveEvent(QEvent*) { emit left(); }
+
+void PictureView::keyPressEvent(QKeyEvent* event)
+{
+    struct Arrow {
+        int key, dx, dy;
+    };
+    static constexpr Arrow kArrows[] = {
+        {Qt::Key_Left, -1, 0}, {Qt::Key_Right, 1, 0}, {Qt::Key_Up, 0, -1}, {Qt::Key_Down, 0, 1}};
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    for (const Arrow& a : kArrows)
+        if (event->key() == a.key && (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
+            const int step = mods == Qt::ShiftModifier ? 10 : 1;
+            emit nudged(a.dx * step, a.dy * step);
+            return;
+        }
+    QWidget::keyPressEvent(event);
+}
+
+void PictureView::wheelEvent(QWheelEvent* event)
+{
+    const int delta = event->angleDelta().y();
+    if (!(event->modifiers() & Qt::ControlModifier) || delta == 0) {
+        event->ignore(); // the scroll box scrolls
+        return;
+    }
+    event->accept();
+    emit zoomRequested(delta > 0 ? 1 : -1, event->position());
 }

@@ -1,6 +1,8 @@
 #pragma once
-// Image1: shows the picture unscaled from its top-left corner, one picture pixel per
-// logical pixel at any screen scale, and reports presses as picture points.
+// Image1: shows the picture from its top-left corner, one picture pixel per logical
+// pixel at 1x and at any screen scale, or magnified 2x to 16x (nearest neighbour, a
+// faint pixel grid from 8x). Reports presses, the pointer's moves, arrow keys and
+// Ctrl+wheel as picture points and requests; the window decides what they do.
 
 #include <QImage>
 #include <QWidget>
@@ -10,22 +12,46 @@
 class PictureView : public QWidget {
     Q_OBJECT
 public:
+    // The view's size at 1x, whatever the picture's size.
+    static constexpr int kWidth = 1024;
+    static constexpr int kHeight = 768;
+
     PictureView(QWidget* parent, const hexopal::PictureSurface& picture);
 
+    int zoom() const { return zoom_; }
+    // Magnifies the view (1, 2, 4, 8 or 16); its size grows with it.
+    void setZoom(int zoom);
+
     // The picture point under a position in the view's own (logical) coordinates.
-    static hexopal::Point picturePoint(QPointF position);
+    hexopal::Point picturePoint(QPointF position) const;
+    // The square a picture pixel covers in the view: the one mapping from picture to
+    // view, for everything drawn over the picture.
+    QRect pixelRect(hexopal::Point pixel) const;
 
 signals:
     void pressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+    // The pointer moved over the picture point (x, y); `left` when it leaves the view.
+    void hovered(int x, int y);
+    void left();
+    // An arrow key: one pixel, ten with Shift.
+    void nudged(int dx, int dy);
+    // Ctrl+wheel: steps up (positive) or down the zoom table, about a view position.
+    void zoomRequested(int steps, QPointF about);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     const QImage& bitmapImage();
+    void drawMagnified(QPainter& painter, const QImage& image, const QRect& exposed);
 
     const hexopal::PictureSurface& picture_;
     QImage image_;
     std::uint64_t imageRevision_ = ~std::uint64_t{0};
+    int zoom_ = 1;
 };

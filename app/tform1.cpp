@@ -68,7 +68,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(formScroll);
 
     buildMenus();
+    buildDesktopActions();
     buildStatusBar();
+    describeControls();
+    orderTabs();
+    setAcceptDrops(true);
 
     connect(qApp, &QApplication::focusChanged, this, [this] { updateEditActions(); });
     updateEditActions();
@@ -158,12 +162,8 @@ QWidget* TForm1::makeControl(const ControlSpec& spec, QWidget* parent)
         box->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         image1_ = new PictureView(nullptr, picture_);
         image1_->setObjectName(QStringLiteral("Image1"));
-        image1_->setFixedSize(1024, 768);
         image1_->setCursor(Qt::CrossCursor);
-        connect(image1_, &PictureView::pressed, this,
-                [this](Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) {
-                    runHandler(this, [&] { Image1MouseDown(b, m, x, y); });
-                });
+        wireImage1();
         box->setWidget(image1_);
         controls_.insert(QStringLiteral("Image1"), image1_);
         w = box;
@@ -259,6 +259,13 @@ void TForm1::buildStatusBar()
     statusText_->setTextFormat(Qt::PlainText);
     bar->addWidget(statusText_, 1);
     setStatusTextTarget(bar, statusText_);
+    // The pixel under the pointer, in a field of its own that the status text never shares.
+    liveReadout_ = new QLabel(bar);
+    liveReadout_->setObjectName(QStringLiteral("LiveReadout"));
+    liveReadout_->setTextFormat(Qt::PlainText);
+    liveReadout_->setMinimumWidth(
+        liveReadout_->fontMetrics().horizontalAdvance(QStringLiteral("X: 10230  Y: 7670  TColor: 16777215  #FFFFFF")));
+    bar->addPermanentWidget(liveReadout_);
 }
 
 QLineEdit* TForm1::readout(const char* name) const
@@ -316,6 +323,10 @@ void TForm1::updateEditActions()
     action("EditDelete1")->setEnabled(selection);
     action("EditSelectAll1")->setEnabled(edit != nullptr && !edit->text().isEmpty());
     action("EditUndo1")->setEnabled(edit != nullptr && edit->isUndoAvailable());
+    // Paste picture gives way to a focused readout; the copies need a pick.
+    action("EditPastePicture")->setEnabled(edit == nullptr);
+    action("EditCopyHex")->setEnabled(hasPick());
+    action("EditCopyPointColour")->setEnabled(hasPick());
 }
 
 void TForm1::EditCopy1Execute()

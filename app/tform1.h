@@ -65,6 +65,21 @@ public:
     // Picture files.
     void ActionOpenExecute();
     void ActionSaveExecute();
+    // Loads a picture file as "Open image..." does after its dialog; every failure,
+    // a missing file included, goes to the error display. For the command line and drops.
+    void OpenPictureFile(const QString& name);
+
+    // Desktop extras: keyboard nudge, zoom, live readout, paste and the hex copies.
+    void Image1KeyNudge(int dx, int dy);
+    void Image1Zoom(int zoom, QPointF about);
+    void Image1MouseMove(int x, int y);
+    void ActionZoomInExecute();
+    void ActionZoomOutExecute();
+    void ActionZoomResetExecute();
+    void EditPastePictureExecute();
+    void EditCopyHexExecute();
+    void EditCopyPointColourExecute();
+    QLabel* liveReadout() const { return liveReadout_; }
 
     // Screen capture.
     void Button1Click();
@@ -104,12 +119,23 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildClient(QWidget* client);
     void buildGrid(QWidget* client);
     void buildMenus();
     void buildStatusBar();
+    void buildDesktopActions();
+    void wireImage1();
+    // Accessible names for every control and a Tab order that reads the window.
+    void describeControls();
+    void orderTabs();
+    // Brings the picture's top-left corner into view after a new picture.
+    void showNewPicture();
+    void zoomAboutPointer(int steps);
+    bool hasPick() const;
     QWidget* makeControl(const struct ControlSpec& spec, QWidget* parent);
 
     hexopal::PictureSurface picture_;
@@ -118,5 +144,6 @@ private:
     QHash<QString, QAction*> actions_;
     PictureView* image1_ = nullptr;
     QLabel* statusText_ = nullptr;
+    QLabel* liveReadout_ = nullptr;
 };
 

@@ -148,7 +148,9 @@ TEST_F(WindowDesign, MenusHoldTheirActionsInOrder)
     };
     const Item expected[] = {
         {"File", {"Open image...", "Save image...", "-", "E&xit"}},
-        {"Edit", {"&Undo", "-", "Cu&t", "&Copy", "Select &All"}},
+        // The designed items, then the desktop extras below a separator.
+        {"Edit", {"&Undo", "-", "Cu&t", "&Copy", "Select &All", "-", "&Paste picture", "Copy colour as #RRGGBB",
+                  "Copy &X, Y and colour"}},
         {"&Help", {"&Contents", "-", "&About"}},
     };
     const QList<QAction*> menus = form->menuBar()->actions();

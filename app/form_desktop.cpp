@@ -1,0 +1,169 @@
+// What a desktop picker's users expect beyond the window design: the arrow keys move
+// the pick, the picture zooms, the status bar follows the pointer, pictures come from
+// drops and the clipboard, and the pick copies as hex.
+#include <QClipboard>
+#include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <algorithm>
+
+#include "clipboard.h"
+#include "clipboard_picture.h"
+#include "colour_text.h"
+#include "desktop_design.h"
+#include "error_display.h"
+#include "picture_view.h"
+#include "swatch.h"
+#include "tform1.h"
+#include "view_zoom.h"
+
+namespace {
+
+// The one local file a drop carries, or nothing.
+QString droppedFile(const QMimeData* data)
+{
+    const QList<QUrl> urls = data != nullptr ? data->urls() : QList<QUrl>();
+    return urls.size() == 1 && urls[0].isLocalFile() ? urls[0].toLocalFile() : QString();
+}
+
+} // namespace
+
+void TForm1::wireImage1()
+{
+    connect(image1_, &PictureView::pressed, this, [this](Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) {
+        runHandler(this, [&] { Image1MouseDown(b, m, x, y); });
+    });
+    connect(image1_, &PictureView::hovered, this, &TForm1::Image1MouseMove);
+    connect(image1_, &PictureView::left, this, [this] { liveReadout_->clear(); });
+    connect(image1_, &PictureView::nudged, this,
+            [this](int dx, int dy) { runHandler(this, [&] { Image1KeyNudge(dx, dy); }); });
+    connect(image1_, &PictureView::zoomRequested, this,
+            [this](int steps, QPointF about) { Image1Zoom(hexopal::zoomStep(image1_->zoom(), steps), about); });
+}
+
+void TForm1::buildDesktopActions()
+{
+    QMenu* edit = menuBar()->findChild<QMenu*>(QStringLiteral("Edit1"));
+    bool separated = false;
+    for (const DesktopActionSpec& spec : desktopActions()) {
+        auto* a = new QAction(QString::fromLatin1(spec.caption), this);
+        a->setObjectName(QString::fromLatin1(spec.name));
+        QList<QKeySequence> keys;
+        for (const QString& key : QString::fromLatin1(spec.shortcuts).split(u';', Qt::SkipEmptyParts))
+            keys.append(QKeySequence(key));
+        a->setShortcuts(keys);
+        a->setShortcutContext(Qt::WindowShortcut);
+        const Handler handler = spec.execute;
+        connect(a, &QAction::triggered, this, [this, handler] { handle(handler); });
+        addAction(a);
+        actions_.insert(a->objectName(), a);
+        if (spec.menuItem == nullptr)
+            continue;
+        // Below the designed items, which keep their places.
+        if (!std::exchange(separated, true))
+            edit->addSeparator();
+        edit->addAction(a);
+        a->setProperty("menuItem", QString::fromLatin1(spec.menuItem));
+    }
+}
+
+bool TForm1::hasPick() const { return !readout("Edit_x")->text().isEmpty(); }
+
+void TForm1::Image1KeyNudge(int dx, int dy)
+{
+    const hexopal::Bitmap* bitmap = picture_.bitmap();
+    if (!hasPick() || bitmap == nullptr)
+        return;
+    // The pick stays on what Image1 shows.
+    const auto to = hexopal::nudgedPoint({LastPickX, LastPickY}, dx, dy, std::min(bitmap->width(), PictureView::kWidth),
+                                         std::min(bitmap->height(), PictureView::kHeight));
+    if (!to)
+        return;
+    Image1MouseDown(Qt::NoButton, Qt::NoModifier, to->x, to->y);
+    const QRect square = image1_->pixelRect(*to);
+    scrollBox()->ensureVisible(square.center().x(), square.center().y(), square.width() + 8, square.height() + 8);
+}
+
+void TForm1::Image1Zoom(int zoom, QPointF about)
+{
+    const int old = image1_->zoom();
+    if (zoom == old)
+        return;
+    QScrollBar* h = scrollBox()->horizontalScrollBar();
+    QScrollBar* v = scrollBox()->verticalScrollBar();
+    // The pointer keeps its distance from the viewport's edges, and the picture point
+    // under it stays under it.
+    const int x = hexopal::scrollAfterZoom(h->value(), about.x() - h->value(), old, zoom);
+    const int y = hexopal::scrollAfterZoom(v->value(), about.y() - v->value(), old, zoom);
+    image1_->setZoom(zoom);
+    h->setValue(x);
+    v->setValue(y);
+}
+
+// The keyboard zooms about the pointer when it is over the picture, else about the
+// middle of what is shown.
+void TForm1::zoomAboutPointer(int steps)
+{
+    QWidget* viewport = scrollBox()->viewport();
+    QPoint at = viewport->mapFromGlobal(QCursor::pos());
+    if (!viewport->rect().contains(at))
+        at = viewport->rect().center();
+    Image1Zoom(steps == 0 ? 1 : hexopal::zoomStep(image1_->zoom(), steps), image1_->mapFrom(viewport, QPointF(at)));
+}
+
+void TForm1::ActionZoomInExecute() { zoomAboutPointer(1); }
+void TForm1::ActionZoomOutExecute() { zoomAboutPointer(-1); }
+void TForm1::ActionZoomResetExecute() { zoomAboutPointer(0); }
+
+void TForm1::Image1MouseMove(int x, int y)
+{
+    // Read without drawing access: hovering over an icon shows nothing and no error.
+    const hexopal::Bitmap* bitmap = picture_.bitmap();
+    const hexopal::TColor colour = bitmap != nullptr ? bitmap->pixel(x, y) : hexopal::kNoColour;
+    liveReadout_->setText(colour == hexopal::kNoColour
+                              ? QString()
+                              : QString::fromStdString(hexopal::liveReadoutText({x, y}, colour)));
+}
+
+void TForm1::EditPastePictureExecute()
+{
+    picture_.replace(unwrap(bitmapOfMimeData(QGuiApplication::clipboard()->mimeData())));
+    showNewPicture();
+}
+
+void TForm1::EditCopyHexExecute()
+{
+    if (hasPick())
+        PutTextOnClipboard(hexopal::hexColourText(swatch("ShapeColorA")->brushColour()));
+}
+
+void TForm1::EditCopyPointColourExecute()
+{
+    if (hasPick())
+        PutTextOnClipboard(hexopal::pointColourText({LastPickX, LastPickY}, swatch("ShapeColorA")->brushColour()));
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!droppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    const QString file = droppedFile(event->mimeData());
+    if (file.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // The drop ends first, so the program that dragged is not kept waiting by an error box.
+    QTimer::singleShot(0, this, [this, file] { runHandler(this, [&] { OpenPictureFile(file); }); });
+}

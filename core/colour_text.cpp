@@ -1,0 +1,29 @@
+#include "colour_text.h"
+
+namespace hexopal {
+
+std::string hexColourText(TColor colour)
+{
+    if (colour == kNoColour)
+        return decimal(colour);
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text = "#";
+    for (std::uint8_t byte : {redOf(colour), greenOf(colour), blueOf(colour)}) {
+        text += kDigits[byte >> 4];
+        text += kDigits[byte & 0xF];
+    }
+    return text;
+}
+
+std::string pointColourText(Point point, TColor colour)
+{
+    return decimal(point.x) + ", " + decimal(point.y) + ", " + hexColourText(colour);
+}
+
+std::string liveReadoutText(Point point, TColor colour)
+{
+    return "X: " + decimal(point.x) + "  Y: " + decimal(point.y) + "  TColor: " + decimal(colour) + "  "
+        + hexColourText(colour);
+}
+
+} // namespace hexopal

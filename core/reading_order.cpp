@@ -1,0 +1,44 @@
+#include "reading_order.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace hexopal {
+
+namespace {
+
+bool middleWithin(const Rect& a, const Rect& b)
+{
+    const std::int64_t twiceMiddle = std::int64_t{a.top} + a.bottom;
+    return twiceMiddle >= 2 * std::int64_t{b.top} && twiceMiddle < 2 * std::int64_t{b.bottom};
+}
+
+} // namespace
+
+std::vector<std::size_t> readingOrder(std::span<const Rect> boxes)
+{
+    std::vector<std::size_t> byTop(boxes.size());
+    std::iota(byTop.begin(), byTop.end(), std::size_t{0});
+    std::stable_sort(byTop.begin(), byTop.end(),
+                     [&](std::size_t a, std::size_t b) { return boxes[a].top < boxes[b].top; });
+
+    std::vector<std::size_t> order;
+    std::vector<bool> placed(boxes.size(), false);
+    for (std::size_t first : byTop) {
+        if (placed[first])
+            continue;
+        std::vector<std::size_t> row;
+        for (std::size_t i : byTop)
+            if (!placed[i] && (i == first || middleWithin(boxes[i], boxes[first]) || middleWithin(boxes[first], boxes[i])))
+                row.push_back(i);
+        std::stable_sort(row.begin(), row.end(),
+                         [&](std::size_t a, std::size_t b) { return boxes[a].left < boxes[b].left; });
+        for (std::size_t i : row) {
+            placed[i] = true;
+            order.push_back(i);
+        }
+    }
+    return order;
+}
+
+} // namespace hexopal
