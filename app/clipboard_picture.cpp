@@ -65,7 +65,8 @@ Result<Bitmap> bitmapOfEncodedImage(const QByteArray& bytes)
         return makeError(kClipboardImageNotValid);
     if (image.size() != size)
         return makeError(kClipboardImageNotValid);
-    return copyInto(bitmapOfSize(size), std::move(image));
+    Result<Bitmap> made = bitmapOfSize(size);
+    return copyInto(std::move(made), std::move(image));
 }
 
 Result<Bitmap> bitmapOfMimeData(const QMimeData* data)
@@ -83,7 +84,8 @@ Result<Bitmap> bitmapOfMimeData(const QMimeData* data)
         QImage image = qvariant_cast<QImage>(data->imageData());
         if (image.isNull())
             return makeError(kClipboardImageNotValid);
-        return copyInto(bitmapOfSize(image.size()), std::move(image));
+        Result<Bitmap> made = bitmapOfSize(image.size());
+        return copyInto(std::move(made), std::move(image));
     }
     return makeError(kNoClipboardImage);
 }

@@ -106,7 +106,7 @@ protected:
     QList<QByteArray> windows(const QString& title)
     {
         QByteArray out;
-        QTest::qWaitFor([&] {
+        (void)QTest::qWaitFor([&] {
             runTool("xdotool", {"search", "--onlyvisible", "--pid", QString::number(program.processId()), "--name", title}, &out);
             return !out.trimmed().isEmpty();
         }, 8000);
@@ -185,7 +185,7 @@ TEST_F(X11DesktopDrop, FileDroppedByAnotherProgramOpens)
                      "mousemove", QString::number(from.x() - 40), QString::number(from.y() - 40), "sleep", "0.3",
                      "mousemove", QString::number(to.x() + 10), QString::number(to.y() + 10), "sleep", "0.3",
                      "mousemove", QString::number(to.x()), QString::number(to.y()), "sleep", "0.3", "mouseup", "1"});
-            QTest::qWaitFor([&] { return source.state() == QProcess::NotRunning; }, 5000);
+            (void)QTest::qWaitFor([&] { return source.state() == QProcess::NotRunning; }, 5000);
             settle(300);
         });
         EXPECT_EQ(source.readAll().trimmed(), "copied");

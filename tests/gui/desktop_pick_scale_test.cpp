@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "desktop_fixture.h"
+#include "view_zoom.h"
 
 using namespace hexopal;
 

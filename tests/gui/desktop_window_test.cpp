@@ -2,6 +2,8 @@
 // the picture taken from clipboard data, accessible names, and 1x as designed.
 #include <QAccessible>
 #include <QAction>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
