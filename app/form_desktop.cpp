@@ -154,13 +154,20 @@ void TForm1::EditCopyPointColourExecute()
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!droppedFile(event->mimeData()).isEmpty())
+    draggedFile_ = droppedFile(event->mimeData());
+    if (!draggedFile_.isEmpty())
         event->acceptProposedAction();
 }
 
+void TForm1::dragLeaveEvent(QDragLeaveEvent*) { draggedFile_.clear(); }
+
 void TForm1::dropEvent(QDropEvent* event)
 {
-    const QString file = droppedFile(event->mimeData());
+    // Some drag sources hand out their data only while the drag moves, not at the
+    // drop; the file named on entering is the one dropped.
+    QString file = droppedFile(event->mimeData());
+    if (file.isEmpty())
+        file = std::exchange(draggedFile_, QString());
     if (file.isEmpty())
         return;
     event->acceptProposedAction();

@@ -120,6 +120,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
@@ -145,5 +146,6 @@ private:
     PictureView* image1_ = nullptr;
     QLabel* statusText_ = nullptr;
     QLabel* liveReadout_ = nullptr;
+    QString draggedFile_; // the file a drag over the window carries
 };
 

@@ -26,9 +26,9 @@ COPY_BUTTONS = {
     "Copy the foreground colour", "Copy the background colour", "Copy the dialog colour",
     "Copy the value to find", "Copy the found colour", "Copy the colour name",
 }
-# Roles whose objects a user meets as controls; every one must have a name.
-CONTROL_ROLES = {"push button", "check box", "radio button", "text", "list", "label", "panel",
-                 "scroll pane", "status bar", "filler", "canvas", "grouping"}
+# The toolkit's own containers and decorations, which need no name; every other
+# object (each control of the window, each grid cell) must have one.
+UNNAMED_ALLOWED = {"filler", "scroll bar", "menu bar", "popup menu", "separator", "grip"}
 
 
 def start_buses(folder):
@@ -118,15 +118,14 @@ def main():
         cells = [n for r, n, _ in found if n.startswith("Grid cell row ")]
         if len(cells) != 81:
             failures.append(f"{len(cells)} named grid cells instead of 81")
-        unnamed = [r for r, n, d in found if r in CONTROL_ROLES and not n and d > 3]
-        buttons = [n for r, n, _ in found if r == "push button"]
-        if "" in buttons:
-            failures.append("a push button without a name")
+        unnamed = [r for r, n, _ in found if not n and r not in UNNAMED_ALLOWED]
+        if unnamed:
+            failures.append(f"objects without a name: {unnamed}")
         for expected in ("Picture", "Picked colour (TColor)", "Named colors", "Color box", "Find POINT",
                          "Catch colors", "Status bar", "Pixel under the pointer"):
             if expected not in names:
                 failures.append(f"no object named {expected!r}")
-        print(f"{len(found)} accessible objects; {len(unnamed)} unnamed deeper containers")
+        print(f"{len(found)} accessible objects read")
         for failure in failures:
             print("FAIL:", failure)
         return 1 if failures else 0

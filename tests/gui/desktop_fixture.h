@@ -36,6 +36,12 @@ protected:
             GTEST_SKIP() << "needs an X server (QT_QPA_PLATFORM=xcb)";
         FormTest::SetUp();
         form->show();
+        activate();
+    }
+
+    // Gives the window the X server's keyboard focus, which xdotool's keys go to.
+    void activate()
+    {
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }

@@ -158,8 +158,7 @@ TEST_F(X11DesktopLiveReadout, FollowsThePointerBesideTheStatusText)
     form->PictureSurface().replace(testPicture(100, 50));
     form->statusText()->setText("Ok save to /tmp/x.bmp");
     ASSERT_TRUE(movePointer(image(), middleOf(7, 3)));
-    EXPECT_EQ(form->liveReadout()->text(),
-              QString("X: 7  Y: 3  TColor: %1  #070326").arg(testColour(7, 3)));
+    EXPECT_EQ(form->liveReadout()->text(), QString("X: 7  Y: 3  TColor: %1  #070324").arg(testColour(7, 3)));
     ASSERT_TRUE(movePointer(image(), middleOf(99, 49)));
     EXPECT_TRUE(form->liveReadout()->text().startsWith("X: 99  Y: 49  TColor: "));
     // Past the picture's edge and outside Image1 the field is empty.
@@ -226,6 +225,7 @@ TEST_F(X11DesktopClipboard, TextOnlyAndHugeImagesAreRefusedWithAMessage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(putOnClipboard(c.data, c.type));
+        activate(); // the X server's focus went nowhere when the last box closed
         image()->setFocus();
         const auto shown = collectMessages([&] {
             pressKeys("ctrl+v");

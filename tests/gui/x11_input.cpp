@@ -34,7 +34,10 @@ bool runTool(const QString& program, const QStringList& arguments, QByteArray* o
     }
     if (output != nullptr)
         *output = process.readAllStandardOutput();
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    const bool ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    if (!ok)
+        qWarning("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
+    return ok;
 }
 
 bool xdotool(const QStringList& arguments) { return runTool(QStringLiteral("xdotool"), arguments); }
@@ -66,7 +69,7 @@ bool clickAt(const QWidget* widget, QPointF logical, int button)
 
 bool pressKeys(const QString& keys)
 {
-    const bool ok = xdotool({"key", "--clearmodifiers", keys});
+    const bool ok = xdotool(QStringList{"key", "--clearmodifiers"} + keys.split(u' ', Qt::SkipEmptyParts));
     settle(50);
     return ok;
 }

@@ -24,7 +24,8 @@ bool xdotool(const QStringList& arguments);
 QPoint screenPoint(const QWidget* widget, QPointF logical);
 bool movePointer(const QWidget* widget, QPointF logical);
 bool clickAt(const QWidget* widget, QPointF logical, int button = 1);
-bool pressKeys(const QString& keys); // xdotool key syntax, such as "ctrl+v" or "shift+Right"
+// Keys in xdotool's names, one after another: "ctrl+v", "shift+Right Right".
+bool pressKeys(const QString& keys);
 
 // xclip: puts data of a type on the clipboard, and reads the clipboard's text.
 bool putOnClipboard(const QByteArray& data, const QString& type);
