@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <cmath>
 
 #include "bitmap_image.h"
 #include "graphic_drawing.h"
@@ -85,9 +86,23 @@ void PictureView::drawMagnified(QPainter& painter, const QImage& image, const QR
         painter.drawLine(QPointF(target.left(), y * zoom_), QPointF(target.right() + 1, y * zoom_));
 }
 
+// Qt rounds an event's position in a child widget to whole logical pixels, so at a
+// screen scale of 2 the second device pixel of a logical pixel would land on the
+// next one. The position in the window keeps its fraction, and the widget's offset
+// in the window is whole. An event made by a program and sent straight to the view
+// may carry its own position as the window position; the rounded position differs
+// from the window's by at most half a pixel each way, so such an event is told
+// apart and taken as it is.
+QPointF PictureView::positionOf(const QSinglePointEvent* event) const
+{
+    const QPointF fromWindow = mapFrom(window(), event->scenePosition());
+    const QPointF rounding = fromWindow - event->position();
+    return std::abs(rounding.x()) <= 0.5 && std::abs(rounding.y()) <= 0.5 ? fromWindow : event->position();
+}
+
 void PictureView::mousePressEvent(QMouseEvent* event)
 {
-    const hexopal::Point p = picturePoint(event->position());
+    const hexopal::Point p = picturePoint(positionOf(event));
     event->accept();
     // A press gives the view the focus, so the arrow keys move the pick from here.
     setFocus(Qt::MouseFocusReason);
@@ -96,7 +111,7 @@ void PictureView::mousePressEvent(QMouseEvent* event)
 
 void PictureView::mouseMoveEvent(QMouseEvent* event)
 {
-    const hexopal::Point p = picturePoint(event->position());
+    const hexopal::Point p = picturePoint(positionOf(event));
     emit hovered(p.x, p.y);
 }
 
@@ -127,5 +142,5 @@ void PictureView::wheelEvent(QWheelEvent* event)
         return;
     }
     event->accept();
-    emit zoomRequested(delta > 0 ? 1 : -1, event->position());
+    emit zoomRequested(delta > 0 ? 1 : -1, positionOf(event));
 }

@@ -9,6 +9,8 @@
 
 #include "picture_surface.h"
 
+class QSinglePointEvent;
+
 class PictureView : public QWidget {
     Q_OBJECT
 public:
@@ -47,6 +49,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    QPointF positionOf(const QSinglePointEvent* event) const;
     const QImage& bitmapImage();
     void drawMagnified(QPainter& painter, const QImage& image, const QRect& exposed);
 

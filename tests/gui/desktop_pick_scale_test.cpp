@@ -60,7 +60,7 @@ TEST_F(X11ZoomPick, FirstAndLastDevicePixelOfEverySquarePickIt)
             };
             for (QPoint device : corners) {
                 pressImageAtDevice(origin + device);
-                EXPECT_EQ(picked(), QString("%1,%2").arg(p.x).arg(p.y)) << "zoom " << zoom << " device " << device.x();
+                EXPECT_EQ(picked(), QString("%1,%2").arg(p.x).arg(p.y)) << "zoom " << zoom << " device " << device.x() << "," << device.y();
                 EXPECT_EQ(text("Edit_color").toInt(), testColour(p.x, p.y));
                 // A different pixel first, so the next press must pick anew.
                 form->Image1MouseDown(Qt::LeftButton, {}, 40, 40);
