@@ -7,7 +7,7 @@
 
 #include "decimal_text.h"
 #include "error_display.h"
-#include "qel_status_text.h"
+#include "status_text.h"
 #include "swatch.h"
 
 void TForm1::Image1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y)

@@ -9,7 +9,7 @@
 #include "error_display.h"
 #include "pause.h"
 #include "picture_view.h"
-#include "qel_status_text.h"
+#include "screen_grabber.h"
 #include "screen_image.h"
 #include "screen_window_hiding.h"
 

@@ -19,8 +19,8 @@
 #include "error_display.h"
 #include "named_colours.h"
 #include "picture_view.h"
-#include "qel_status_text.h"
 #include "radio_group.h"
+#include "status_text.h"
 #include "swatch.h"
 
 std::int32_t LastPickX = 0;

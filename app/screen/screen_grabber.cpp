@@ -1,34 +1,10 @@
-#include "qel_status_text.h"
+#include "screen_grabber.h"
 
 #include <QGuiApplication>
-#include <QLabel>
-#include <QPointer>
-#include <QStatusBar>
 #include <new>
 
-#include "pause.h"
 #include "screen_image.h"
 #include "screen_x11.h"
-
-namespace {
-QPointer<QStatusBar> statusBar;
-QPointer<QLabel> statusText;
-} // namespace
-
-void setStatusTextTarget(QStatusBar* bar, QLabel* text)
-{
-    statusBar = bar;
-    statusText = text;
-}
-
-void ShowStatusText(std::string text)
-{
-    if (statusText)
-        statusText->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
-    if (statusBar)
-        statusBar->repaint();
-    pauseFor(std::chrono::milliseconds(399));
-}
 
 QelScreen ScreenGrabber;
 

@@ -1,22 +1,13 @@
 #pragma once
-// The status line helper and the screen grabber.
+// The screen grabber: one snapshot of the top-left 1024 x 768 of the screen, kept for
+// the "Copy Screen" command.
 
 #include <memory>
-#include <string>
 
 #include "bitmap.h"
 #include "result.h"
 
-class QStatusBar;
-class QLabel;
 class X11Screen;
-
-// Where ShowStatusText writes: the main window's status bar and its text.
-void setStatusTextTarget(QStatusBar* bar, QLabel* text);
-
-// Sets the status text, repaints the status bar at once so the text is really on
-// screen, then pauses 399 ms.
-void ShowStatusText(std::string text);
 
 // Grabs the top-left 1024 x 768 of the whole screen into a buffer that is made once and
 // reused by every grab.
@@ -47,6 +38,8 @@ public:
     X11Screen* Screen() const { return ScreenCanvas.get(); }
 
 private:
+    // Not a canvas: the grabber's own connection to the X server, from which a grab
+    // reads the screen. It keeps the name of the whole-screen canvas it stands for.
     std::unique_ptr<X11Screen> ScreenCanvas;
     std::unique_ptr<hexopal::Bitmap> Buffer;
 };
