@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "icon_reader.h"
+#include "messages.h"
 #include "pixel_pack.h"
 #include "metafile_check.h"
 #include "metafile_render.h"

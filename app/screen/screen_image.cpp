@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
+#include "messages.h"
 #include "pixel_pack.h"
 
 namespace {
-
-constexpr const char* kIncompleteImage = "The screen image from the X server is incomplete";
 
 bool isRead(const ServerImageFormat& f)
 {
@@ -64,12 +63,12 @@ hexopal::Status copyServerImage(std::span<const std::uint8_t> data, const Server
                                 std::int32_t width, std::int32_t height, hexopal::Bitmap& buffer)
 {
     if (!isRead(format) || buffer.format() != kGrabFormat)
-        return hexopal::makeError(kUnsupportedScreenFormat);
+        return hexopal::makeError(hexopal::kUnsupportedScreenFormat);
     width = std::clamp(width, 0, buffer.width());
     height = std::clamp(height, 0, buffer.height());
     const std::size_t stride = serverRowStride(width, format);
     if (height > 0 && data.size() < stride * static_cast<std::size_t>(height))
-        return hexopal::makeError(kIncompleteImage);
+        return hexopal::makeError(hexopal::kIncompleteImage);
 
     if (width > 0 && height > 0) {
         if (isLittleEndianBgrx(format)) {

@@ -20,7 +20,6 @@ inline constexpr hexopal::PixelFormat kGrabFormat = hexopal::PixelFormat::Bits24
 // there is nothing there, and the previous grab must not show through.
 inline constexpr hexopal::TColor kOffScreenColour = 0;
 
-inline constexpr const char* kUnsupportedScreenFormat = "The screen's pixel format is not supported";
 
 // The part of the grab area that the screen really has; the server refuses to send
 // anything outside its root window.

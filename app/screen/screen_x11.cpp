@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "messages.h"
+
 namespace {
 
 // xcb hands replies and errors over as malloc'ed blocks.
@@ -82,7 +84,7 @@ hexopal::Result<std::unique_ptr<X11Screen>> X11Screen::connect(const char* displ
     xcb_connection_t* c = xcb_connect(displayName, &screenNumber);
     if (xcb_connection_has_error(c) || !screenOf(c, screenNumber) || isXWayland(c)) {
         xcb_disconnect(c); // also frees a connection that failed
-        return hexopal::makeError(kNeedsX11);
+        return hexopal::makeError(hexopal::kNeedsX11);
     }
     return std::unique_ptr<X11Screen>(new X11Screen(c, screenNumber));
 }
@@ -148,14 +150,14 @@ hexopal::Status X11Screen::grabArea(hexopal::Bitmap& buffer, hexopal::Rect area)
         &error));
     if (error) {
         std::free(error);
-        return hexopal::makeError(kImageRefused);
+        return hexopal::makeError(hexopal::kImageRefused);
     }
     if (!image)
-        return hexopal::makeError(kLostXServer);
+        return hexopal::makeError(hexopal::kLostXServer);
 
     const auto format = imageFormatOf(connection_, screenOf(connection_, screenNumber_), image->depth, image->visual);
     if (!format)
-        return hexopal::makeError(kUnsupportedScreenFormat);
+        return hexopal::makeError(hexopal::kUnsupportedScreenFormat);
     const std::span<const std::uint8_t> data(xcb_get_image_data(image.get()),
                                              static_cast<std::size_t>(xcb_get_image_data_length(image.get())));
     return copyServerImage(data, *format, area.width(), area.height(), buffer);
@@ -230,6 +232,6 @@ bool X11Screen::waitUntilHidden(std::uint32_t window, std::chrono::milliseconds 
 hexopal::Result<std::unique_ptr<X11Screen>> openScreen(std::string_view platformName)
 {
     if (platformName == "wayland")
-        return hexopal::makeError(kNeedsX11);
+        return hexopal::makeError(hexopal::kNeedsX11);
     return X11Screen::connect();
 }

@@ -14,9 +14,6 @@
 
 struct xcb_connection_t;
 
-inline constexpr const char* kNeedsX11 = "Screen capture needs an X11 session";
-inline constexpr const char* kLostXServer = "Lost the connection to the X server";
-inline constexpr const char* kImageRefused = "The X server refused to send the screen image";
 
 class X11Screen {
 public:

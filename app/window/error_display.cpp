@@ -5,6 +5,7 @@
 #include <new>
 
 #include "error_text.h"
+#include "messages.h"
 
 void showErrorDisplay(QWidget* parent, const std::string& message)
 {
@@ -23,6 +24,6 @@ void runHandler(QWidget* parent, const std::function<void()>& handler)
     } catch (const HandlerError& error) {
         showErrorDisplay(parent, error.what());
     } catch (const std::bad_alloc&) {
-        showErrorDisplay(parent, "Out of memory");
+        showErrorDisplay(parent, hexopal::kOutOfMemory);
     }
 }

@@ -9,6 +9,7 @@
 #include "decimal_text.h"
 #include "error_display.h"
 #include "hourglass.h"
+#include "messages.h"
 #include "named_colours.h"
 #include "picture_view.h"
 #include "swatch.h"
@@ -70,10 +71,10 @@ void TForm1::Button5Click()
         readout("Edit_found_x")->setText(decimalText(found->x));
         readout("Edit_found_y")->setText(decimalText(found->y));
     } else {
-        readout("Edit_found_color")->setText(QStringLiteral("NOT Found!"));
+        readout("Edit_found_color")->setText(QString::fromLatin1(hexopal::kColourNotFound));
         swatch("ShapeColorFound")->setBrushColour(hexopal::kWhite);
-        readout("Edit_found_x")->setText(QStringLiteral("---"));
-        readout("Edit_found_y")->setText(QStringLiteral("---"));
+        readout("Edit_found_x")->setText(QString::fromLatin1(hexopal::kNoCoordinate));
+        readout("Edit_found_y")->setText(QString::fromLatin1(hexopal::kNoCoordinate));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "error_display.h"
 #include "graphic_drawing.h"
 #include "hourglass.h"
+#include "messages.h"
 #include "picture_dialog.h"
 #include "picture_files.h"
 #include "picture_view.h"
@@ -31,7 +32,7 @@ void TForm1::ActionSaveExecute()
     if (!name)
         return;
     unwrap(hexopal::savePicture(PictureSurface(), QFile::encodeName(*name).toStdString(), rasteriseGraphic));
-    statusText()->setText(QStringLiteral("Ok save to ") + *name);
+    statusText()->setText(QString::fromLatin1(hexopal::kStatusSavedTo) + *name);
 }
 
 PictureDialog* TForm1::OpenPictureDialog1()

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "error_display.h"
+#include "messages.h"
 #include "pause.h"
 #include "picture_view.h"
 #include "screen_grabber.h"
@@ -41,7 +42,7 @@ void TForm1::Button1Click()
 void TForm1::Button2Click()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    statusText()->setText(QStringLiteral("Start Test FOR..."));
+    statusText()->setText(QString::fromLatin1(hexopal::kStatusTestFor));
     QApplication::restoreOverrideCursor();
-    statusText()->setText(QStringLiteral("Ready"));
+    statusText()->setText(QString::fromLatin1(hexopal::kStatusReady));
 }

@@ -17,6 +17,7 @@
 #include "colour_grid.h"
 #include "copy_glyph.h"
 #include "error_display.h"
+#include "messages.h"
 #include "named_colours.h"
 #include "picture_view.h"
 #include "radio_group.h"
@@ -254,7 +255,7 @@ void TForm1::buildStatusBar()
     bar->setObjectName(QStringLiteral("StatusBar1"));
     bar->setFixedHeight(kStatusBarHeight);
     bar->setSizeGripEnabled(true);
-    statusText_ = new QLabel(QStringLiteral("Ready"), bar);
+    statusText_ = new QLabel(QString::fromLatin1(hexopal::kStatusReady), bar);
     statusText_->setObjectName(QStringLiteral("StatusText"));
     statusText_->setTextFormat(Qt::PlainText);
     bar->addWidget(statusText_, 1);

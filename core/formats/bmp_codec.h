@@ -10,8 +10,6 @@
 
 namespace hexopal {
 
-inline constexpr const char* kBitmapNotValid = "Bitmap image is not valid";
-inline constexpr const char* kStreamReadError = "Stream read error";
 
 // Decodes a whole BMP file. 0 bytes give the empty bitmap. Uncompressed and bit-field
 // files keep their pixel format, colour table and masks; run-length files are

@@ -6,6 +6,7 @@
 #include "bmp_header.h"
 #include "bmp_rle.h"
 #include "byte_reader.h"
+#include "messages.h"
 
 namespace hexopal {
 

@@ -5,8 +5,8 @@
 #include <limits>
 #include <optional>
 
-#include "bmp_codec.h"
 #include "byte_reader.h"
+#include "messages.h"
 
 namespace hexopal {
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "byte_view.h"
+#include "messages.h"
 #include "metafile_check.h"
 #include "metafile_dib.h"
 

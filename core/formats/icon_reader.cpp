@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "byte_view.h"
+#include "messages.h"
 
 namespace hexopal {
 

@@ -10,7 +10,6 @@
 
 namespace hexopal {
 
-inline constexpr const char* kIconNotValid = "Icon image is not valid";
 
 // The largest side of an icon image the program accepts. Icons are at most 256
 // pixels wide in practice; the margin lets larger PNG icons through while a

@@ -11,7 +11,6 @@
 
 namespace hexopal {
 
-inline constexpr const char* kMetafileNotValid = "Metafile is not valid";
 
 struct MetafileInfo {
     // The picture's own size in screen pixels.

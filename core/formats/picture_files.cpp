@@ -7,6 +7,7 @@
 #include "bmp_codec.h"
 #include "error_text.h"
 #include "icon_reader.h"
+#include "messages.h"
 #include "metafile_check.h"
 #include "whole_file.h"
 #include "wmf_writer.h"

@@ -17,7 +17,6 @@
 
 namespace hexopal {
 
-inline constexpr const char* kUnknownExtension = "Unknown picture file extension (.%s)";
 
 enum class PictureFileKind { Bitmap, Icon, Emf, Wmf };
 

@@ -7,9 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "bitmap.h"
-#include "bmp_codec.h"
 #include "error_text.h"
+#include "messages.h"
 
 namespace hexopal {
 

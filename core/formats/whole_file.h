@@ -10,9 +10,6 @@
 
 namespace hexopal {
 
-inline constexpr const char* kCannotOpenFile = "Cannot open file %s";
-inline constexpr const char* kCannotCreateFile = "Cannot create file %s";
-inline constexpr const char* kStreamWriteError = "Stream write error";
 
 // The largest file the program reads: a bigger one fails with "Out of memory"
 // before anything is allocated.

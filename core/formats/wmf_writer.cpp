@@ -4,7 +4,7 @@
 
 #include "bmp_codec.h"
 #include "bmp_header.h"
-#include "whole_file.h"
+#include "messages.h"
 
 namespace hexopal {
 

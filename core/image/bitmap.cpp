@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include "messages.h"
+
 namespace hexopal {
 
 namespace {

@@ -30,7 +30,6 @@ inline constexpr PixelFormat kScreenFormat = PixelFormat::Bits24;
 
 // The largest pixel data the program will allocate for one bitmap.
 inline constexpr std::uint64_t kMaxPixelBytes = std::uint64_t{1} << 30;
-inline constexpr const char* kOutOfMemory = "Out of memory";
 
 struct PaletteEntry {
     std::uint8_t blue = 0;

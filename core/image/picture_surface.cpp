@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "messages.h"
+
 namespace hexopal {
 
 PictureSurface::PictureSurface()

@@ -13,8 +13,6 @@
 
 namespace hexopal {
 
-inline constexpr const char* kNeedsBitmap = "Can only modify an image if it contains a bitmap";
-inline constexpr const char* kScanLineOutOfRange = "Scan line index out of range";
 
 enum class PictureKind { Bitmap, Icon, Metafile };
 
