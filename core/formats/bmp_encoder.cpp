@@ -1,38 +1,8 @@
-#include <cstring>
-
 #include "bmp_codec.h"
 #include "bmp_header.h"
+#include "byte_writer.h"
 
 namespace hexopal {
-
-namespace {
-
-// Little-endian writes into a buffer sized beforehand.
-class ByteWriter {
-public:
-    explicit ByteWriter(std::vector<std::uint8_t>& out) : out_(out) {}
-    void u16(std::uint16_t v)
-    {
-        const std::uint8_t b[2] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)};
-        bytes(b, 2);
-    }
-    void u32(std::uint32_t v)
-    {
-        u16(static_cast<std::uint16_t>(v));
-        u16(static_cast<std::uint16_t>(v >> 16));
-    }
-    void bytes(const std::uint8_t* data, std::size_t count)
-    {
-        std::memcpy(out_.data() + position_, data, count);
-        position_ += count;
-    }
-
-private:
-    std::vector<std::uint8_t>& out_;
-    std::size_t position_ = 0;
-};
-
-} // namespace
 
 std::vector<std::uint8_t> encodeBmp(const Bitmap& bitmap)
 {
@@ -50,10 +20,9 @@ std::vector<std::uint8_t> encodeBmp(const Bitmap& bitmap)
     // Pixels are capped at kMaxPixelBytes, so every size fits the header's 32 bits.
     const std::size_t fileSize = pixelOffset + pixelBytes;
 
-    std::vector<std::uint8_t> out(fileSize);
-    ByteWriter w(out);
-    const std::uint8_t signature[2] = {'B', 'M'};
-    w.bytes(signature, 2);
+    ByteWriter w;
+    w.bytes.reserve(fileSize);
+    w.u8('B').u8('M');
     w.u32(static_cast<std::uint32_t>(fileSize));
     w.u16(0);
     w.u16(0);
@@ -77,13 +46,11 @@ std::vector<std::uint8_t> encodeBmp(const Bitmap& bitmap)
         w.u32(bitmap.masks().green);
         w.u32(bitmap.masks().blue);
     }
-    for (const PaletteEntry& e : palette) {
-        const std::uint8_t entry[4] = {e.blue, e.green, e.red, e.reserved};
-        w.bytes(entry, 4);
-    }
+    for (const PaletteEntry& e : palette)
+        w.u8(e.blue).u8(e.green).u8(e.red).u8(e.reserved);
     for (std::int32_t y = bitmap.height() - 1; y >= 0; --y)
-        w.bytes(bitmap.rowData(y), bitmap.stride());
-    return out;
+        w.raw({bitmap.rowData(y), bitmap.stride()});
+    return std::move(w.bytes);
 }
 
 } // namespace hexopal

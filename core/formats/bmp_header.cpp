@@ -1,11 +1,10 @@
 #include "bmp_header.h"
 
-#include <array>
-#include <algorithm>
 #include <limits>
 #include <optional>
 
 #include "byte_reader.h"
+#include "byte_view.h"
 #include "messages.h"
 
 namespace hexopal {
@@ -64,31 +63,6 @@ bool compressionFits(BmpCompression compression, PixelFormat format, HeaderKind 
     }
 }
 
-// The fields of every header but the core one, as far as the 40-byte header and
-// the three masks go, at their offsets from the start of the header. Fields a
-// shorter header lacks read as 0.
-struct InfoFields {
-    static constexpr std::size_t kSize = 52;
-    std::array<std::uint8_t, kSize> bytes{};
-
-    InfoFields(std::span<const std::uint8_t> header)
-    {
-        std::copy_n(header.begin(), std::min(header.size(), kSize), bytes.begin());
-    }
-    std::uint32_t u32(std::size_t offset) const
-    {
-        ByteReader r(bytes);
-        r.seek(offset);
-        return r.u32();
-    }
-    std::uint16_t u16(std::size_t offset) const
-    {
-        ByteReader r(bytes);
-        r.seek(offset);
-        return r.u16();
-    }
-};
-
 Error notValid() { return makeError(kBitmapNotValid); }
 Error streamReadError() { return makeError(kStreamReadError); }
 
@@ -127,7 +101,10 @@ Result<BmpHeader> readBmpHeader(std::span<const std::uint8_t> bytes)
         bits = core.u16();
         h.paletteEntrySize = 3;
     } else {
-        const InfoFields fields(info);
+        // The fields of every header but the core one, at their offsets from the start
+        // of the header, as far as the 40-byte header and the three masks go. Fields a
+        // shorter header lacks read as 0.
+        const ByteView fields(info);
         width = static_cast<std::int32_t>(fields.u32(4));
         height = static_cast<std::int32_t>(fields.u32(8));
         planes = fields.u16(12);

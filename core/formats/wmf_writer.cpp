@@ -4,6 +4,7 @@
 
 #include "bmp_codec.h"
 #include "bmp_header.h"
+#include "byte_writer.h"
 #include "messages.h"
 
 namespace hexopal {
@@ -15,29 +16,8 @@ constexpr std::uint16_t kMetaSetWindowExt = 0x020C;
 constexpr std::uint16_t kMetaStretchDib = 0x0F43;
 constexpr std::uint32_t kSourceCopy = 0x00CC0020;
 
-class Writer {
-public:
-    void u16(std::uint32_t v)
-    {
-        bytes.push_back(static_cast<std::uint8_t>(v));
-        bytes.push_back(static_cast<std::uint8_t>(v >> 8));
-    }
-    void u32(std::uint32_t v)
-    {
-        u16(v & 0xFFFF);
-        u16(v >> 16);
-    }
-    void raw(std::span<const std::uint8_t> data) { bytes.insert(bytes.end(), data.begin(), data.end()); }
-    void setU32(std::size_t at, std::uint32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
-    }
-    std::vector<std::uint8_t> bytes;
-};
-
 // Every record is its size in 16-bit words, its function, then its parameters.
-void record(Writer& w, std::uint16_t function, std::initializer_list<std::uint16_t> parameters)
+void record(ByteWriter& w, std::uint16_t function, std::initializer_list<std::uint16_t> parameters)
 {
     w.u32(static_cast<std::uint32_t>(3 + parameters.size()));
     w.u16(function);
@@ -45,7 +25,7 @@ void record(Writer& w, std::uint16_t function, std::initializer_list<std::uint16
         w.u16(p);
 }
 
-void placeableHeader(Writer& w, std::uint16_t width, std::uint16_t height)
+void placeableHeader(ByteWriter& w, std::uint16_t width, std::uint16_t height)
 {
     const std::uint16_t words[10] = {0xCDD7, 0x9AC6, 0, 0, 0, width, height, 96, 0, 0};
     std::uint16_t checksum = 0;
@@ -71,7 +51,7 @@ Result<std::vector<std::uint8_t>> wmfHoldingBitmap(const Bitmap& bitmap)
     // A record's size in words is 32 bits wide: a DIB of up to 1 GiB fits.
     const std::uint64_t dibRecordWords = 14 + (dib.size() + 1) / 2;
 
-    Writer w;
+    ByteWriter w;
     w.bytes.reserve(64 + 2 * static_cast<std::size_t>(dibRecordWords));
     placeableHeader(w, width, height);
     const std::size_t headerAt = w.bytes.size();
@@ -94,7 +74,7 @@ Result<std::vector<std::uint8_t>> wmfHoldingBitmap(const Bitmap& bitmap)
             w.u16(p);
         w.raw(dib);
         if (dib.size() % 2 != 0)
-            w.bytes.push_back(0);
+            w.u8(0);
     }
     record(w, 0x0000, {}); // end
     w.setU32(headerAt + 6, static_cast<std::uint32_t>((w.bytes.size() - headerAt) / 2));

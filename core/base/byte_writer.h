@@ -1,9 +1,14 @@
 #pragma once
-// Builds small files inline, little-endian, for tests of the file readers.
+// Little-endian writes that build a file in memory: the encoders' output and the
+// small files the tests of the readers build inline. Each write returns the writer,
+// so fields chain; setU16/setU32 patch a field already written (a size known last).
 
+#include <cstddef>
 #include <cstdint>
-#include <initializer_list>
+#include <span>
 #include <vector>
+
+namespace hexopal {
 
 struct ByteWriter {
     std::vector<std::uint8_t> bytes;
@@ -20,6 +25,11 @@ struct ByteWriter {
         bytes.insert(bytes.end(), n, 0);
         return *this;
     }
+    ByteWriter& raw(std::span<const std::uint8_t> data)
+    {
+        bytes.insert(bytes.end(), data.begin(), data.end());
+        return *this;
+    }
     void setU16(std::size_t at, std::uint32_t v)
     {
         bytes[at] = static_cast<std::uint8_t>(v);
@@ -31,3 +41,5 @@ struct ByteWriter {
         setU16(at + 2, v >> 16);
     }
 };
+
+} // namespace hexopal
