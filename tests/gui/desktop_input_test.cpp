@@ -21,6 +21,7 @@ TEST_F(X11DesktopNudge, ArrowsMoveThePickAndTheEdgesStopIt)
 {
     form->PictureSurface().replace(testPicture(30, 20));
     ASSERT_TRUE(clickAt(image(), middleOf(2, 1)));
+    until([&] { return picked() == "2,1"; });
     ASSERT_EQ(picked(), "2,1");
     ASSERT_EQ(QApplication::focusWidget(), image()); // the press gave Image1 the focus
 
@@ -37,7 +38,9 @@ TEST_F(X11DesktopNudge, ArrowsMoveThePickAndTheEdgesStopIt)
     for (const Step& s : steps) {
         SCOPED_TRACE(s.keys);
         ASSERT_TRUE(pressKeys(s.keys));
-        EXPECT_EQ(picked(), QString("%1,%2").arg(s.x).arg(s.y));
+        const QString expected = QString("%1,%2").arg(s.x).arg(s.y);
+        until([&] { return picked() == expected; });
+        EXPECT_EQ(picked(), expected);
         EXPECT_EQ(LastPickX, s.x);
         EXPECT_EQ(LastPickY, s.y);
         EXPECT_EQ(text("Edit_color").toInt(), testColour(s.x, s.y));
@@ -61,8 +64,10 @@ TEST_F(X11DesktopNudge, NothingMovesBeforeAPickAndTheViewFollowsThePoint)
     // A pick at the right edge of what is shown, then nudges past it: the view scrolls.
     const int lastShown = box()->viewport()->width() - 2;
     ASSERT_TRUE(clickAt(image(), middleOf(lastShown, 5)));
+    until([&] { return text("Edit_x").toInt() == lastShown; });
     ASSERT_EQ(text("Edit_x").toInt(), lastShown);
     ASSERT_TRUE(pressKeys("shift+Right shift+Right shift+Right"));
+    until([&] { return text("Edit_x").toInt() == lastShown + 30; });
     EXPECT_EQ(text("Edit_x").toInt(), lastShown + 30);
     const QRect shown(QPoint(box()->horizontalScrollBar()->value(), box()->verticalScrollBar()->value()),
                       box()->viewport()->size());
@@ -84,25 +89,25 @@ TEST_F(X11DesktopZoom, CtrlWheelZoomsAboutThePointer)
 
     for (int expected : {2, 4, 8, 16, 16}) {
         ASSERT_TRUE(xdotool({"keydown", "ctrl", "click", "4", "keyup", "ctrl"}));
-        settle(100);
+        until([&] { return image()->zoom() == expected; });
         EXPECT_EQ(image()->zoom(), expected);
         EXPECT_EQ(image()->size(), QSize(1024 * expected, 768 * expected));
         EXPECT_EQ(image()->picturePoint(image()->mapFrom(box()->viewport(), under)), target) << expected;
     }
     ASSERT_TRUE(xdotool({"click", "1"}));
-    settle(50);
+    until([&] { return !text("Edit_x").isEmpty(); });
     EXPECT_EQ(picked(), QString("%1,%2").arg(target.x).arg(target.y));
     EXPECT_EQ(text("Edit_color").toInt(), testColour(target.x, target.y));
 
     for (int expected : {8, 4, 2, 1, 1}) {
         ASSERT_TRUE(xdotool({"keydown", "ctrl", "click", "5", "keyup", "ctrl"}));
-        settle(100);
+        until([&] { return image()->zoom() == expected; });
         EXPECT_EQ(image()->zoom(), expected);
     }
     EXPECT_EQ(image()->size(), QSize(1024, 768));
     // A wheel without Ctrl scrolls as before.
     ASSERT_TRUE(xdotool({"click", "5"}));
-    settle(100);
+    until([&] { return box()->verticalScrollBar()->value() > 0; });
     EXPECT_EQ(image()->zoom(), 1);
     EXPECT_GT(box()->verticalScrollBar()->value(), 0);
 }
@@ -111,6 +116,7 @@ TEST_F(X11DesktopZoom, KeysZoomInOutAndBack)
 {
     form->PictureSurface().replace(testPicture(64, 64));
     ASSERT_TRUE(clickAt(image(), middleOf(3, 3)));
+    until([&] { return picked() == "3,3"; });
     struct Step {
         const char* keys;
         int zoom;
@@ -119,6 +125,7 @@ TEST_F(X11DesktopZoom, KeysZoomInOutAndBack)
                           {"ctrl+0", 1},     {"ctrl+minus", 1}, {"ctrl+plus ctrl+plus ctrl+plus ctrl+plus ctrl+plus", 16}};
     for (const Step& s : steps) {
         ASSERT_TRUE(pressKeys(s.keys));
+        until([&] { return image()->zoom() == s.zoom; });
         EXPECT_EQ(image()->zoom(), s.zoom) << s.keys;
     }
     // The pick itself is untouched by zooming.
@@ -158,14 +165,19 @@ TEST_F(X11DesktopLiveReadout, FollowsThePointerBesideTheStatusText)
     form->PictureSurface().replace(testPicture(100, 50));
     form->statusText()->setText("Ok save to /tmp/x.bmp");
     ASSERT_TRUE(movePointer(image(), middleOf(7, 3)));
+    until([&] { return !form->liveReadout()->text().isEmpty(); });
     EXPECT_EQ(form->liveReadout()->text(), QString("X: 7  Y: 3  TColor: %1  #070324").arg(testColour(7, 3)));
     ASSERT_TRUE(movePointer(image(), middleOf(99, 49)));
+    until([&] { return form->liveReadout()->text().startsWith("X: 99"); });
     EXPECT_TRUE(form->liveReadout()->text().startsWith("X: 99  Y: 49  TColor: "));
     // Past the picture's edge and outside Image1 the field is empty.
     ASSERT_TRUE(movePointer(image(), middleOf(100, 10)));
+    until([&] { return form->liveReadout()->text().isEmpty(); });
     EXPECT_TRUE(form->liveReadout()->text().isEmpty());
     ASSERT_TRUE(movePointer(image(), middleOf(7, 3)));
+    until([&] { return !form->liveReadout()->text().isEmpty(); });
     ASSERT_TRUE(movePointer(form->control<QWidget>("Button5"), QPointF(5, 5)));
+    until([&] { return form->liveReadout()->text().isEmpty(); });
     EXPECT_TRUE(form->liveReadout()->text().isEmpty());
 
     // The field sits on the right of the status bar; the status text is never touched.
@@ -202,6 +214,7 @@ TEST_F(X11DesktopClipboard, CtrlVPastesAPngFromAnotherProgram)
     EXPECT_EQ(form->PictureSurface().pixel(36, 20).value(), makeTColor(216, 240, 200));
     EXPECT_EQ(box()->horizontalScrollBar()->value(), 0);
     ASSERT_TRUE(clickAt(image(), middleOf(5, 2)));
+    until([&] { return !text("Edit_color").isEmpty(); });
     EXPECT_EQ(text("Edit_color").toInt(), makeTColor(30, 24, 200));
 }
 
@@ -258,6 +271,7 @@ TEST_F(X11DesktopClipboard, EditMenuCopiesHexAndPointForOtherPrograms)
     EXPECT_FALSE(hex->isEnabled()) << "nothing picked yet";
     EXPECT_FALSE(point->isEnabled());
     ASSERT_TRUE(clickAt(image(), middleOf(133, 145)));
+    until([&] { return hex->isEnabled(); });
     ASSERT_TRUE(hex->isEnabled());
     const QString colour = QString::fromStdString(hexColourText(testColour(133, 145)));
 
