@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace hexopal {
 
@@ -19,8 +20,9 @@ std::vector<std::size_t> readingOrder(std::span<const Rect> boxes)
 {
     std::vector<std::size_t> byTop(boxes.size());
     std::iota(byTop.begin(), byTop.end(), std::size_t{0});
-    std::stable_sort(byTop.begin(), byTop.end(),
-                     [&](std::size_t a, std::size_t b) { return boxes[a].top < boxes[b].top; });
+    // Ties keep the given order: the index breaks them.
+    std::sort(byTop.begin(), byTop.end(),
+              [&](std::size_t a, std::size_t b) { return std::pair(boxes[a].top, a) < std::pair(boxes[b].top, b); });
 
     std::vector<std::size_t> order;
     std::vector<bool> placed(boxes.size(), false);
@@ -31,8 +33,8 @@ std::vector<std::size_t> readingOrder(std::span<const Rect> boxes)
         for (std::size_t i : byTop)
             if (!placed[i] && (i == first || middleWithin(boxes[i], boxes[first]) || middleWithin(boxes[first], boxes[i])))
                 row.push_back(i);
-        std::stable_sort(row.begin(), row.end(),
-                         [&](std::size_t a, std::size_t b) { return boxes[a].left < boxes[b].left; });
+        std::sort(row.begin(), row.end(),
+                  [&](std::size_t a, std::size_t b) { return std::pair(boxes[a].left, a) < std::pair(boxes[b].left, b); });
         for (std::size_t i : row) {
             placed[i] = true;
             order.push_back(i);
