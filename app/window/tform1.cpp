@@ -211,9 +211,9 @@ void TForm1::buildGrid(QWidget* client)
 {
     for (int i = 0; i < hexopal::kGridCells; ++i) {
         const hexopal::GridCell at = hexopal::cellAt(i);
-        const hexopal::Rect g = hexopal::cellGeometry(at);
+        const hexopal::Rect g = cellGeometry(at);
         auto* cell = new Swatch(client);
-        cell->setObjectName(QString::fromStdString(hexopal::cellName(at)));
+        cell->setObjectName(QString::fromStdString(cellName(at)));
         cell->setGeometry(g.left, g.top, g.width(), g.height());
         cell->setCursor(Qt::CrossCursor);
         connect(cell, &Swatch::pressed, this, [this, at] { runHandler(this, [&] { ShapeCellMouseDown(at); }); });
