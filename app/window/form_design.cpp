@@ -8,6 +8,7 @@ namespace {
 
 using K = ControlKind;
 
+// clang-format off
 const ControlSpec kControls[] = {
     // Picture area.
     {"Label6", K::Label, "Image:", 8, 8, 39, 13},
@@ -156,6 +157,7 @@ const MenuSpec kMenus[] = {
     {"Edit1", "Edit", kEditItems},
     {"Help1", "&Help", kHelpItems},
 };
+// clang-format on
 
 } // namespace
 

@@ -24,7 +24,7 @@ void TForm1::ActionOpenExecute()
 
 void TForm1::OpenPictureFile(const QString& name)
 {
-    unwrap(hexopal::loadPicture(PictureSurface(), QFile::encodeName(name).toStdString(), checkGraphicDrawable));
+    unwrap(hexopal::loadPicture(picture(), QFile::encodeName(name).toStdString(), checkGraphicDrawable));
     showNewPicture();
 }
 
@@ -41,7 +41,7 @@ void TForm1::ActionSaveExecute()
     const std::optional<QString> name = SavePictureDialog1()->execute();
     if (!name)
         return;
-    unwrap(hexopal::savePicture(PictureSurface(), QFile::encodeName(*name).toStdString(), rasteriseGraphic));
+    unwrap(hexopal::savePicture(picture(), QFile::encodeName(*name).toStdString(), rasteriseGraphic));
     statusText()->setText(QString::fromLatin1(hexopal::kStatusSavedTo) + *name);
 }
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "tcolor.h"
+#include "geometry.h"
 
 namespace hexopal {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <optional>
 
-#include "tcolor.h"
+#include "geometry.h"
 
 namespace hexopal {
 

@@ -1,5 +1,7 @@
 #include "colour_text.h"
 
+#include "decimal.h"
+
 namespace hexopal {
 
 std::string hexColourText(TColor colour)

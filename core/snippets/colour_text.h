@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "geometry.h"
 #include "tcolor.h"
 
 namespace hexopal {

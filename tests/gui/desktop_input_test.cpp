@@ -19,7 +19,7 @@ using X11DesktopNudge = ShownForm;
 
 TEST_F(X11DesktopNudge, ArrowsMoveThePickAndTheEdgesStopIt)
 {
-    form->PictureSurface().replace(testPicture(30, 20));
+    form->picture().replace(testPicture(30, 20));
     ASSERT_TRUE(clickAt(image(), middleOf(2, 1)));
     until([&] { return picked() == "2,1"; });
     ASSERT_EQ(picked(), "2,1");
@@ -56,7 +56,7 @@ TEST_F(X11DesktopNudge, ArrowsMoveThePickAndTheEdgesStopIt)
 
 TEST_F(X11DesktopNudge, NothingMovesBeforeAPickAndTheViewFollowsThePoint)
 {
-    form->PictureSurface().replace(testPicture(1024, 768));
+    form->picture().replace(testPicture(1024, 768));
     image()->setFocus();
     ASSERT_TRUE(pressKeys("Right"));
     EXPECT_TRUE(text("Edit_x").isEmpty());
@@ -81,7 +81,7 @@ using X11DesktopZoom = ShownForm;
 // pointer stays under it, and a press there still picks it.
 TEST_F(X11DesktopZoom, CtrlWheelZoomsAboutThePointer)
 {
-    form->PictureSurface().replace(testPicture(1024, 768));
+    form->picture().replace(testPicture(1024, 768));
     const QPoint pointerInViewport(200, 150);
     const QPointF under = QPointF(pointerInViewport) + QPointF(0.5, 0.5);
     ASSERT_TRUE(movePointer(box()->viewport(), under));
@@ -114,7 +114,7 @@ TEST_F(X11DesktopZoom, CtrlWheelZoomsAboutThePointer)
 
 TEST_F(X11DesktopZoom, KeysZoomInOutAndBack)
 {
-    form->PictureSurface().replace(testPicture(64, 64));
+    form->picture().replace(testPicture(64, 64));
     ASSERT_TRUE(clickAt(image(), middleOf(3, 3)));
     until([&] { return picked() == "3,3"; });
     struct Step {
@@ -137,7 +137,7 @@ TEST_F(X11DesktopZoom, MagnifiedViewRepeatsPixelsWithAFaintGridFromEight)
     Bitmap b = Bitmap::create(4, 4, PixelFormat::Bits24).value();
     b.fill({0, 0, 4, 4}, makeTColor(0, 0, 255));
     b.setPixel(1, 1, makeTColor(255, 0, 0));
-    form->PictureSurface().replace(std::move(b));
+    form->picture().replace(std::move(b));
     for (int zoom : {2, 4, 8, 16}) {
         SCOPED_TRACE(zoom);
         form->Image1Zoom(zoom, QPointF(0, 0));
@@ -162,7 +162,7 @@ using X11DesktopLiveReadout = ShownForm;
 
 TEST_F(X11DesktopLiveReadout, FollowsThePointerBesideTheStatusText)
 {
-    form->PictureSurface().replace(testPicture(100, 50));
+    form->picture().replace(testPicture(100, 50));
     form->statusText()->setText("Ok save to /tmp/x.bmp");
     ASSERT_TRUE(movePointer(image(), middleOf(7, 3)));
     until([&] { return !form->liveReadout()->text().isEmpty(); });
@@ -188,7 +188,7 @@ TEST_F(X11DesktopLiveReadout, FollowsThePointerBesideTheStatusText)
 
 TEST_F(X11DesktopLiveReadout, ShowsNothingOverAnIcon)
 {
-    form->PictureSurface().replace(Graphic{GraphicFormat::Icon, {0, 0, 1, 0}, 32, 32});
+    form->picture().replace(Graphic{GraphicFormat::Icon, {0, 0, 1, 0}, 32, 32});
     const auto shown = collectMessages([&] { ASSERT_TRUE(movePointer(image(), middleOf(3, 3))); });
     EXPECT_TRUE(shown.empty());
     EXPECT_TRUE(form->liveReadout()->text().isEmpty());
@@ -206,12 +206,12 @@ TEST_F(X11DesktopClipboard, CtrlVPastesAPngFromAnotherProgram)
     box()->horizontalScrollBar()->setValue(50);
     form->control<QPushButton>("Button5")->setFocus(); // a button, not a readout
     ASSERT_TRUE(pressKeys("ctrl+v"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->PictureSurface().width() == 37; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->picture().width() == 37; }, 5000));
 
-    EXPECT_EQ(form->PictureSurface().kind(), PictureKind::Bitmap);
-    EXPECT_EQ(form->PictureSurface().bitmap()->format(), PixelFormat::Bits24);
-    EXPECT_EQ(form->PictureSurface().height(), 21);
-    EXPECT_EQ(form->PictureSurface().pixel(36, 20).value(), makeTColor(216, 240, 200));
+    EXPECT_EQ(form->picture().kind(), PictureKind::Bitmap);
+    EXPECT_EQ(form->picture().bitmap()->format(), PixelFormat::Bits24);
+    EXPECT_EQ(form->picture().height(), 21);
+    EXPECT_EQ(form->picture().pixel(36, 20).value(), makeTColor(216, 240, 200));
     EXPECT_EQ(box()->horizontalScrollBar()->value(), 0);
     ASSERT_TRUE(clickAt(image(), middleOf(5, 2)));
     until([&] { return !text("Edit_color").isEmpty(); });
@@ -248,8 +248,8 @@ TEST_F(X11DesktopClipboard, TextOnlyAndHugeImagesAreRefusedWithAMessage)
         EXPECT_EQ(shown[0].text, c.message);
         EXPECT_EQ(shown[0].icon, QMessageBox::Critical);
         // The picture stays as it was.
-        EXPECT_EQ(form->PictureSurface().width(), 1024);
-        EXPECT_EQ(form->PictureSurface().pixel(0, 0).value(), kWhite);
+        EXPECT_EQ(form->picture().width(), 1024);
+        EXPECT_EQ(form->picture().pixel(0, 0).value(), kWhite);
     }
 }
 
@@ -259,13 +259,13 @@ TEST_F(X11DesktopClipboard, CtrlVInAReadoutPastesNothing)
     form->readout("Edit_color")->setFocus();
     ASSERT_TRUE(pressKeys("ctrl+v"));
     settle(200);
-    EXPECT_EQ(form->PictureSurface().width(), 1024);
+    EXPECT_EQ(form->picture().width(), 1024);
     EXPECT_TRUE(text("Edit_color").isEmpty());
 }
 
 TEST_F(X11DesktopClipboard, EditMenuCopiesHexAndPointForOtherPrograms)
 {
-    form->PictureSurface().replace(testPicture(200, 200));
+    form->picture().replace(testPicture(200, 200));
     QAction* hex = form->action("EditCopyHex");
     QAction* point = form->action("EditCopyPointColour");
     EXPECT_FALSE(hex->isEnabled()) << "nothing picked yet";

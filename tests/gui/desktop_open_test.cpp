@@ -193,12 +193,12 @@ TEST_F(X11DesktopDrop, FileDroppedByAnotherProgramOpens)
         }
         if (c.message.isEmpty()) {
             EXPECT_TRUE(shown.empty());
-            EXPECT_EQ(form->PictureSurface().width(), 70);
-            EXPECT_EQ(form->PictureSurface().pixel(3, 3).value(), makeTColor(250, 5, 90));
+            EXPECT_EQ(form->picture().width(), 70);
+            EXPECT_EQ(form->picture().pixel(3, 3).value(), makeTColor(250, 5, 90));
         } else {
             ASSERT_EQ(shown.size(), 1u);
             EXPECT_EQ(shown[0].text, c.message);
-            EXPECT_EQ(form->PictureSurface().width(), 70) << "the picture stays";
+            EXPECT_EQ(form->picture().width(), 70) << "the picture stays";
         }
     }
 }

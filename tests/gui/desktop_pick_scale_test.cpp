@@ -39,7 +39,7 @@ using X11ZoomPick = ShownForm;
 
 TEST_F(X11ZoomPick, FirstAndLastDevicePixelOfEverySquarePickIt)
 {
-    form->PictureSurface().replace(testPicture(64, 64));
+    form->picture().replace(testPicture(64, 64));
     const qreal ratio = form->devicePixelRatioF();
     SCOPED_TRACE(ratio);
     const QPoint origin = nativeOrigin(form.get());

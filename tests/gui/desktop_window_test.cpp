@@ -45,7 +45,7 @@ TEST_F(DesktopWindow, CopiesNeedAPickAndWriteHexAndPoint)
     EXPECT_FALSE(form->action("EditCopyHex")->isEnabled());
     Bitmap b = Bitmap::create(200, 200, PixelFormat::Bits24).value();
     b.fill({0, 0, 200, 200}, 3351581);
-    form->PictureSurface().replace(std::move(b));
+    form->picture().replace(std::move(b));
     pressImage(133, 145);
     form->action("EditCopyHex")->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), "#1D2433");
