@@ -64,7 +64,7 @@ const std::pair<const char*, const char*> kAccessibleNames[] = {
 };
 
 // The window's areas, each named by its first control in the design.
-const char* const kAreaStarts[] = {"Label6",  "Label1",     "RadioGroup_step", "CheckBox_hide",
+const char* const kAreaStarts[] = {"Label6",  "Label1",      "RadioGroup_step", "CheckBox_hide",
                                    "Label17", "ShapeColorB", "Button7",         "Label18"};
 
 bool startsArea(const char* name)

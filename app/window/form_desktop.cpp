@@ -129,9 +129,8 @@ void TForm1::Image1MouseMove(int x, int y)
     // Read without drawing access: hovering over an icon shows nothing and no error.
     const hexopal::Bitmap* bitmap = picture_.bitmap();
     const hexopal::TColor colour = bitmap != nullptr ? bitmap->pixel(x, y) : hexopal::kNoColour;
-    liveReadout_->setText(colour == hexopal::kNoColour
-                              ? QString()
-                              : QString::fromStdString(hexopal::liveReadoutText({x, y}, colour)));
+    liveReadout_->setText(
+        colour == hexopal::kNoColour ? QString() : QString::fromStdString(hexopal::liveReadoutText({x, y}, colour)));
 }
 
 void TForm1::EditPastePictureExecute()

@@ -31,10 +31,12 @@ std::vector<std::size_t> readingOrder(std::span<const Rect> boxes)
             continue;
         std::vector<std::size_t> row;
         for (std::size_t i : byTop)
-            if (!placed[i] && (i == first || middleWithin(boxes[i], boxes[first]) || middleWithin(boxes[first], boxes[i])))
+            if (!placed[i]
+                && (i == first || middleWithin(boxes[i], boxes[first]) || middleWithin(boxes[first], boxes[i])))
                 row.push_back(i);
-        std::sort(row.begin(), row.end(),
-                  [&](std::size_t a, std::size_t b) { return std::pair(boxes[a].left, a) < std::pair(boxes[b].left, b); });
+        std::sort(row.begin(), row.end(), [&](std::size_t a, std::size_t b) {
+            return std::pair(boxes[a].left, a) < std::pair(boxes[b].left, b);
+        });
         for (std::size_t i : row) {
             placed[i] = true;
             order.push_back(i);

@@ -7,8 +7,8 @@ using namespace hexopal;
 TEST(ColourText, HexIsRedGreenBlueInUpperCase)
 {
     const std::pair<TColor, const char*> cases[] = {
-        {0, "#000000"}, {255, "#FF0000"}, {0xFF0000, "#0000FF"}, {0x33241D, "#1D2433"},
-        {0xFFFFFF, "#FFFFFF"}, {0x0A0B0C, "#0C0B0A"}, {-1, "-1"}};
+        {0, "#000000"},        {255, "#FF0000"}, {0xFF0000, "#0000FF"}, {0x33241D, "#1D2433"}, {0xFFFFFF, "#FFFFFF"},
+        {0x0A0B0C, "#0C0B0A"}, {-1, "-1"}};
     for (auto [colour, text] : cases)
         EXPECT_EQ(hexColourText(colour), text) << colour;
 }

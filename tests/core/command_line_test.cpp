@@ -15,6 +15,7 @@ TEST(CommandLineParse, TableOfArguments)
         std::string file;
         std::string problem;
     };
+    // clang-format off
     const Case cases[] = {
         {{}, Action::Run, "", ""},
         {{"shot.bmp"}, Action::Run, "shot.bmp", ""},
@@ -33,6 +34,7 @@ TEST(CommandLineParse, TableOfArguments)
         {{"--", "--help"}, Action::Run, "--help", ""},
         {{"-"}, Action::Run, "-", ""},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const CommandLine line = parseCommandLine(c.arguments);
         SCOPED_TRACE(c.arguments.empty() ? std::string("(none)") : c.arguments[0]);

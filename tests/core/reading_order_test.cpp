@@ -16,6 +16,7 @@ TEST(ReadingOrder, RowsTopToBottomEachLeftToRight)
 {
     // A readout and its copy button, whose tops differ by a few pixels, share a row;
     // the next row is read only after it.
+    // clang-format off
     const std::vector<Rect> boxes = {
         box(192, 421, 25, 26), // 0: button of row 1
         box(56, 488, 49, 21), // 1: row 3, left
@@ -24,6 +25,7 @@ TEST(ReadingOrder, RowsTopToBottomEachLeftToRight)
         box(56, 456, 49, 21), // 4: row 2
         box(192, 483, 23, 20), // 5: row 3, right
     };
+    // clang-format on
     EXPECT_EQ(readingOrder(boxes), (std::vector<std::size_t>{2, 0, 4, 1, 3, 5}));
 }
 
@@ -31,6 +33,7 @@ TEST(ReadingOrder, TallBoxDoesNotSwallowTheRowsBesideIt)
 {
     // A tall group box takes into its row only the boxes whose middle lies beside it;
     // the boxes below its bottom begin rows of their own.
+    // clang-format off
     const std::vector<Rect> boxes = {
         box(224, 418, 49, 157), // 0: tall, middle 496
         box(224, 579, 49, 17), // 1: below it
@@ -38,6 +41,7 @@ TEST(ReadingOrder, TallBoxDoesNotSwallowTheRowsBesideIt)
         box(478, 592, 49, 21), // 3: next row, right (middle 602 within 2's height)
         box(300, 480, 20, 20), // 4: beside the tall box, middle 490: joins its row
     };
+    // clang-format on
     EXPECT_EQ(readingOrder(boxes), (std::vector<std::size_t>{0, 4, 1, 2, 3}));
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 class DragSource : public QWidget {
 public:
-    explicit DragSource(QString file) : file_(std::move(file)) {}
+    explicit DragSource(QString file) : file_(std::move(file)) { }
 
 protected:
     void mousePressEvent(QMouseEvent*) override

@@ -48,11 +48,7 @@ protected:
 
     // Waits until the window shows the effect of input sent through the X server,
     // which arrives a little after the tool that sent it has ended.
-    template <typename Condition>
-    static void until(Condition condition)
-    {
-        (void)QTest::qWaitFor(condition, 3000);
-    }
+    template <typename Condition> static void until(Condition condition) { (void)QTest::qWaitFor(condition, 3000); }
 
     PictureView* image() const { return form->image(); }
     QScrollArea* box() const { return form->scrollBox(); }

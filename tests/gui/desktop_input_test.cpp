@@ -29,12 +29,14 @@ TEST_F(X11DesktopNudge, ArrowsMoveThePickAndTheEdgesStopIt)
         const char* keys;
         int x, y;
     };
+    // clang-format off
     const Step steps[] = {
         {"Right", 3, 1},        {"Left Left Left", 0, 1}, {"Left", 0, 1},        {"Up", 0, 0},
         {"Up", 0, 0},           {"shift+Right", 10, 0},   {"shift+Right shift+Right", 29, 0},
         {"Right", 29, 0},       {"shift+Down", 29, 10},   {"shift+Down", 29, 19}, {"Down", 29, 19},
         {"shift+Left", 19, 19}, {"shift+Up", 19, 9},
     };
+    // clang-format on
     for (const Step& s : steps) {
         SCOPED_TRACE(s.keys);
         ASSERT_TRUE(pressKeys(s.keys));
@@ -121,8 +123,13 @@ TEST_F(X11DesktopZoom, KeysZoomInOutAndBack)
         const char* keys;
         int zoom;
     };
-    const Step steps[] = {{"ctrl+plus", 2},  {"ctrl+equal", 4}, {"ctrl+plus", 8}, {"ctrl+minus", 4},
-                          {"ctrl+0", 1},     {"ctrl+minus", 1}, {"ctrl+plus ctrl+plus ctrl+plus ctrl+plus ctrl+plus", 16}};
+    const Step steps[] = {{"ctrl+plus", 2},
+                          {"ctrl+equal", 4},
+                          {"ctrl+plus", 8},
+                          {"ctrl+minus", 4},
+                          {"ctrl+0", 1},
+                          {"ctrl+minus", 1},
+                          {"ctrl+plus ctrl+plus ctrl+plus ctrl+plus ctrl+plus", 16}};
     for (const Step& s : steps) {
         ASSERT_TRUE(pressKeys(s.keys));
         until([&] { return image()->zoom() == s.zoom; });
@@ -229,12 +236,14 @@ TEST_F(X11DesktopClipboard, TextOnlyAndHugeImagesAreRefusedWithAMessage)
     // A PNG header of 20000 x 20000 pixels: its 24-bit bitmap would pass 1 GiB.
     QByteArray huge = pngOf(QImage(2, 2, QImage::Format_RGB32));
     patchPngSize(huge, 20000, 20000);
+    // clang-format off
     const Case cases[] = {
         {"text", "just words", "UTF8_STRING", "The clipboard holds no image."},
         {"huge", huge, "image/png", "Out of memory."},
         {"damaged", QByteArray("\x89PNG\r\n\x1a\n not a png at all", 26), "image/png",
          "The image on the clipboard is not valid."},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(putOnClipboard(c.data, c.type));

@@ -57,6 +57,7 @@ TEST(CommandLineOptions, HelpVersionAndMisuse)
         QByteArray outStart;
         QByteArray errStart;
     };
+    // clang-format off
     const Case cases[] = {
         {{"--help"}, 0, usageStart, ""},
         {{"-h"}, 0, usageStart, ""},
@@ -66,6 +67,7 @@ TEST(CommandLineOptions, HelpVersionAndMisuse)
         {{"-platform", "offscreen"}, 2, "", "hexopal: unknown option '-platform'\n" + usageStart},
         {{"a.bmp", "b.bmp"}, 2, "", "hexopal: only one picture can be opened\n" + usageStart},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
         const Finished f = runProgram(c.arguments);
@@ -106,7 +108,8 @@ protected:
     QList<QByteArray> windows(const QString& title)
     {
         QByteArray out;
-        runTool("xdotool", {"search", "--sync", "--onlyvisible", "--pid", QString::number(program.processId()), "--name", title},
+        runTool("xdotool",
+                {"search", "--sync", "--onlyvisible", "--pid", QString::number(program.processId()), "--name", title},
                 &out);
         return out.trimmed().isEmpty() ? QList<QByteArray>() : out.trimmed().split('\n');
     }
@@ -119,12 +122,15 @@ protected:
         runTool("xdotool", {"getwindowgeometry", "--shell", QString::fromLatin1(window)}, &out);
         int x = 0, y = 0;
         for (const QByteArray& line : out.split('\n')) {
-            if (line.startsWith("X=")) x = line.mid(2).toInt();
-            if (line.startsWith("Y=")) y = line.mid(2).toInt();
+            if (line.startsWith("X="))
+                x = line.mid(2).toInt();
+            if (line.startsWith("Y="))
+                y = line.mid(2).toInt();
         }
         // The same menu bar as the window this test builds.
         const int menu = form->menuBar()->sizeHint().height();
-        return xdotool({"mousemove", QString::number(x + client.x()), QString::number(y + menu + client.y()), "click", "1"});
+        return xdotool(
+            {"mousemove", QString::number(x + client.x()), QString::number(y + menu + client.y()), "click", "1"});
     }
 
     QTemporaryDir dir;
@@ -163,11 +169,13 @@ TEST_F(X11DesktopDrop, FileDroppedByAnotherProgramOpens)
         QString file;
         QString message; // empty when the picture opens
     };
+    // clang-format off
     const Case cases[] = {
         {writeBmp(dir, "dropped.bmp", QColor(250, 5, 90), QSize(70, 30)), {}},
         {writeBmp(dir, "photo.JPG", QColor(0, 0, 0)), "Unknown picture file extension (.JPG)"},
         {gone, "Cannot open file " + gone + "."},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
         QProcess source;
@@ -179,10 +187,15 @@ TEST_F(X11DesktopDrop, FileDroppedByAnotherProgramOpens)
         const QPoint from = QPoint(1160, 860);
         const QPoint to = screenPoint(image(), QPointF(100, 100));
         const auto shown = collectMessages([&] {
-            xdotool({"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown", "1", "sleep", "0.3",
-                     "mousemove", QString::number(from.x() - 40), QString::number(from.y() - 40), "sleep", "0.3",
-                     "mousemove", QString::number(to.x() + 10), QString::number(to.y() + 10), "sleep", "0.3",
-                     "mousemove", QString::number(to.x()), QString::number(to.y()), "sleep", "0.3", "mouseup", "1"});
+            QStringList drag = {"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown", "1"};
+            for (QPoint at : {from - QPoint(40, 40), to + QPoint(10, 10), to})
+                drag << "sleep"
+                     << "0.3"
+                     << "mousemove" << QString::number(at.x()) << QString::number(at.y());
+            xdotool(drag << "sleep"
+                         << "0.3"
+                         << "mouseup"
+                         << "1");
             (void)QTest::qWaitFor([&] { return source.state() == QProcess::NotRunning; }, 5000);
             settle(300);
         });
@@ -208,6 +221,7 @@ using X11DesktopTab = ShownForm;
 // Tab reads the window area by area, each area in rows from left to right.
 TEST_F(X11DesktopTab, TabFollowsReadingOrder)
 {
+    // clang-format off
     const QStringList expected = {
         "Image1",
         "Edit_color", "BitBtn1", "Edit_x", "Edit_y", "BitBtn11", "Button6", "Edit_R", "BitBtn4", "Edit_G", "BitBtn5",
@@ -222,6 +236,7 @@ TEST_F(X11DesktopTab, TabFollowsReadingOrder)
         "ListBox_def_colors", "Edit_def_colors", "BitBtn10",
         "Image1", // and round again
     };
+    // clang-format on
     image()->setFocus(Qt::TabFocusReason);
     settle(50);
     QStringList visited;

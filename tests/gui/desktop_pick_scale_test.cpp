@@ -53,15 +53,19 @@ TEST_F(X11ZoomPick, FirstAndLastDevicePixelOfEverySquarePickIt)
         const QPointF offset = image()->mapTo(form.get(), QPointF(0, 0));
         for (Point p : {Point{0, 0}, Point{3, 2}, Point{17, 9}}) {
             const QRect square = image()->pixelRect(p);
-            auto first = [&](qreal logical, qreal shift) { return static_cast<int>(std::ceil((logical + shift) * ratio)); };
+            auto first = [&](qreal logical, qreal shift) {
+                return static_cast<int>(std::ceil((logical + shift) * ratio));
+            };
             const QPoint corners[] = {
                 {first(square.left(), offset.x()), first(square.top(), offset.y())},
-                {first(square.left() + square.width(), offset.x()) - 1, first(square.top() + square.height(), offset.y()) - 1},
+                {first(square.left() + square.width(), offset.x()) - 1,
+                 first(square.top() + square.height(), offset.y()) - 1},
             };
             for (QPoint device : corners) {
                 pressImageAtDevice(origin + device);
                 until([&] { return !text("Edit_x").isEmpty() && picked() != "40,40"; });
-                EXPECT_EQ(picked(), QString("%1,%2").arg(p.x).arg(p.y)) << "zoom " << zoom << " device " << device.x() << "," << device.y();
+                EXPECT_EQ(picked(), QString("%1,%2").arg(p.x).arg(p.y))
+                    << "zoom " << zoom << " device " << device.x() << "," << device.y();
                 EXPECT_EQ(text("Edit_color").toInt(), testColour(p.x, p.y));
                 // A different pixel first, so the next press must pick anew.
                 form->Image1MouseDown(Qt::LeftButton, {}, 40, 40);

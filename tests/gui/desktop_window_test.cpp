@@ -24,10 +24,12 @@ TEST_F(DesktopWindow, EditMenuKeepsItsDesignedItemsFirst)
     QStringList captions;
     for (QAction* a : edit->actions())
         captions << (a->isSeparator() ? QString("-") : a->text());
-    EXPECT_EQ(captions, (QStringList{"&Undo", "-", "Cu&t", "&Copy", "Select &All", "-", "&Paste picture",
-                                     "Copy colour as #RRGGBB", "Copy &X, Y and colour"}));
+    EXPECT_EQ(captions,
+              (QStringList{"&Undo", "-", "Cu&t", "&Copy", "Select &All", "-", "&Paste picture",
+                           "Copy colour as #RRGGBB", "Copy &X, Y and colour"}));
     EXPECT_EQ(form->action("EditPastePicture")->shortcut(), QKeySequence("Ctrl+V"));
-    EXPECT_EQ(form->action("ActionZoomIn")->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl++"), QKeySequence("Ctrl+=")}));
+    EXPECT_EQ(form->action("ActionZoomIn")->shortcuts(),
+              (QList<QKeySequence>{QKeySequence("Ctrl++"), QKeySequence("Ctrl+=")}));
     EXPECT_EQ(form->action("ActionZoomOut")->shortcut(), QKeySequence("Ctrl+-"));
     EXPECT_EQ(form->action("ActionZoomReset")->shortcut(), QKeySequence("Ctrl+0"));
     // Paste gives way to a focused readout.
@@ -98,11 +100,13 @@ TEST(ClipboardPicture, ImagesOfEveryKindAndTheirFailures)
     };
     QByteArray huge = pngOf(colours);
     patchPngSize(huge, 20000, 20000); // 1.2 GB as 24 bits
+    // clang-format off
     const Failure failures[] = {
         {"text only", {}, kNoClipboardImage},
         {"huge", huge, kOutOfMemory},
         {"not an image", QByteArray("plain words"), kClipboardImageNotValid},
     };
+    // clang-format on
     for (const Failure& f : failures) {
         SCOPED_TRACE(f.what);
         QMimeData data;
@@ -131,7 +135,8 @@ TEST_F(DesktopWindow, EveryControlHasAnAccessibleName)
             names << nameOf(w);
             EXPECT_TRUE(nameOf(w).startsWith("Copy ")) << spec.name;
             // The tooltip says the rest, as the description.
-            EXPECT_EQ(QAccessible::queryAccessibleInterface(w)->text(QAccessible::Description), w->toolTip()) << spec.name;
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(w)->text(QAccessible::Description), w->toolTip())
+                << spec.name;
         }
     }
     names.removeDuplicates();

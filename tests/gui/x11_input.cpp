@@ -62,7 +62,8 @@ bool movePointer(const QWidget* widget, QPointF logical)
 bool clickAt(const QWidget* widget, QPointF logical, int button)
 {
     const QPoint at = screenPoint(widget, logical);
-    const bool ok = xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", QString::number(button)});
+    const bool ok = xdotool(
+        {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", QString::number(button)});
     settle(50);
     return ok;
 }
