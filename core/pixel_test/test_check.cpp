@@ -1,0 +1,311 @@
+#include "test_check.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+
+#include "row_masks.h"
+
+namespace hexopal {
+
+namespace {
+
+// One comparison of a test: the colour (an index into the test's distinct colours)
+// expected at the offset (dx, dy) from the point tested.
+struct Term {
+    int colour;
+    std::int32_t dx;
+    std::int32_t dy;
+};
+
+// A test is passed when all terms of any one group pass.
+struct TestShape {
+    std::vector<TColor> colours; // distinct
+    std::vector<std::vector<Term>> groups;
+};
+
+TestShape shapeOf(const PointPattern& p, TestForm form)
+{
+    TestShape shape;
+    const auto colourIndex = [&](TColor c) {
+        const auto at = std::find(shape.colours.begin(), shape.colours.end(), c);
+        if (at != shape.colours.end())
+            return static_cast<int>(at - shape.colours.begin());
+        shape.colours.push_back(c);
+        return static_cast<int>(shape.colours.size() - 1);
+    };
+    const Term centre{colourIndex(p.centre), 0, 0};
+    const auto offsets = stepNeighbours({0, 0}, p.step);
+    std::array<Term, 8> around{};
+    for (std::size_t i = 0; i < 8; ++i)
+        around[i] = {colourIndex(p.neighbours[i]), offsets[i].x, offsets[i].y};
+    switch (form) {
+    case TestForm::PointOnly:
+        shape.groups = {{centre}};
+        break;
+    case TestForm::CopiedIf:
+        for (std::size_t i = 0; i < 8; i += 2)
+            shape.groups.push_back({around[i], around[i + 1]});
+        break;
+    case TestForm::Strict:
+        // The centre first: in most pictures few points have it, so most rows end there.
+        shape.groups = {{centre, around[3], around[4], around[0], around[1], around[2], around[5], around[6], around[7]}};
+        break;
+    }
+    return shape;
+}
+
+// The bits of each colour for the rows near the one being checked, made when first
+// asked for. Each row's bits are kept with one word of the outside value on either
+// side, so that a neighbour past the left or right edge reads as -1 like any other.
+class RowBits {
+public:
+    RowBits(const Bitmap& bitmap, const std::vector<TColor>& colours, int reach)
+        : bitmap_(bitmap), decoder_(bitmap), colours_(colours),
+          words_(decoder_.paddedWidth() / kPixelsPerWord),
+          slots_(static_cast<std::size_t>(2 * reach + 1))
+    {
+        for (TColor c : colours) {
+            keys_.push_back(decoder_.key(c));
+            outside_.push_back(c == kNoColour ? ~std::uint64_t{0} : 0);
+            outsideRows_.emplace_back(words_ + 2, outside_.back());
+        }
+        for (Slot& s : slots_) {
+            s.values.resize(decoder_.paddedWidth());
+            s.bits.resize(colours.size() * (words_ + 2));
+            s.ready.resize(colours.size());
+        }
+    }
+
+    std::size_t words() const { return words_; }
+
+    // The padded bits of the colour in row y: word k + 1 holds pixels 64 k .. 64 k + 63.
+    const std::uint64_t* bits(std::int32_t y, int colour)
+    {
+        const auto c = static_cast<std::size_t>(colour);
+        if (y < 0 || y >= bitmap_.height())
+            return outsideRows_[c].data();
+        Slot& s = slots_[static_cast<std::size_t>(y) % slots_.size()];
+        if (s.row != y) {
+            s.row = y;
+            s.decoded = false;
+            std::fill(s.ready.begin(), s.ready.end(), false);
+        }
+        std::uint64_t* b = s.bits.data() + c * (words_ + 2);
+        if (!s.ready[c]) {
+            if (!s.decoded) {
+                decoder_.decode(y, s.values.data());
+                s.decoded = true;
+            }
+            equalBits(s.values.data(), s.values.size(), keys_[c], b + 1);
+            b[0] = outside_[c];
+            b[words_ + 1] = outside_[c];
+            // Pixels past the right edge, in the last word, are outside too.
+            const auto used = static_cast<unsigned>(bitmap_.width() % kPixelsPerWord);
+            if (used != 0)
+                b[words_] |= outside_[c] & (~std::uint64_t{0} << used);
+            s.ready[c] = true;
+        }
+        return b;
+    }
+
+private:
+    struct Slot {
+        std::int32_t row = -1;
+        bool decoded = false;
+        std::vector<std::uint32_t> values;
+        std::vector<std::uint64_t> bits;
+        std::vector<bool> ready;
+    };
+
+    const Bitmap& bitmap_;
+    RowDecoder decoder_;
+    const std::vector<TColor>& colours_;
+    std::size_t words_;
+    std::vector<std::uint32_t> keys_;
+    std::vector<std::uint64_t> outside_;
+    std::vector<std::vector<std::uint64_t>> outsideRows_;
+    std::vector<Slot> slots_;
+};
+
+// 64 bits of padded row bits starting at pixel 64 j + dx, |dx| < 64.
+inline std::uint64_t bitsAt(const std::uint64_t* padded, std::size_t j, std::int32_t dx)
+{
+    const std::int64_t start = static_cast<std::int64_t>(64 * j) + 64 + dx;
+    const auto k = static_cast<std::size_t>(start >> 6);
+    const auto o = static_cast<unsigned>(start & 63);
+    return o == 0 ? padded[k] : (padded[k] >> o) | (padded[k + 1] << (64 - o));
+}
+
+} // namespace
+
+TestMatches::TestMatches(std::int32_t width, std::int32_t height)
+    : width_(width), height_(height), wordsPerRow_((static_cast<std::size_t>(width) + 63) / 64),
+      bits_(wordsPerRow_ * static_cast<std::size_t>(height))
+{
+}
+
+bool TestMatches::passes(Point p) const
+{
+    if (p.x < 0 || p.y < 0 || p.x >= width_ || p.y >= height_)
+        return false;
+    return (row(p.y)[static_cast<std::size_t>(p.x) / 64] >> (p.x % 64)) & 1;
+}
+
+void TestMatches::recount()
+{
+    count_ = 0;
+    for (std::uint64_t w : bits_)
+        count_ += std::popcount(w);
+}
+
+namespace {
+
+// The first passing x at or right of `from` in one row, or -1.
+std::int32_t firstInRow(std::span<const std::uint64_t> row, std::int32_t from)
+{
+    for (auto k = static_cast<std::size_t>(from) / 64; k < row.size(); ++k) {
+        std::uint64_t w = row[k];
+        if (k == static_cast<std::size_t>(from) / 64)
+            w &= ~std::uint64_t{0} << (from % 64);
+        if (w != 0)
+            return static_cast<std::int32_t>(64 * k + static_cast<std::size_t>(std::countr_zero(w)));
+    }
+    return -1;
+}
+
+// The last passing x at or left of `upTo` in one row, or -1.
+std::int32_t lastInRow(std::span<const std::uint64_t> row, std::int32_t upTo)
+{
+    for (auto k = static_cast<std::ptrdiff_t>(upTo / 64); k >= 0; --k) {
+        std::uint64_t w = row[static_cast<std::size_t>(k)];
+        if (k == upTo / 64 && upTo % 64 != 63)
+            w &= (std::uint64_t{1} << (upTo % 64 + 1)) - 1;
+        if (w != 0)
+            return static_cast<std::int32_t>(64 * k + 63 - std::countl_zero(w));
+    }
+    return -1;
+}
+
+} // namespace
+
+std::optional<Point> TestMatches::first() const
+{
+    // The smallest x over all rows; the topmost row holding it wins.
+    std::optional<Point> best;
+    for (std::int32_t y = 0; y < height_; ++y) {
+        const std::int32_t x = firstInRow(row(y), 0);
+        if (x >= 0 && (!best || x < best->x))
+            best = Point{x, y};
+    }
+    return best;
+}
+
+std::optional<Point> TestMatches::last() const
+{
+    std::optional<Point> best;
+    for (std::int32_t y = height_ - 1; y >= 0; --y) {
+        const std::int32_t x = lastInRow(row(y), width_ - 1);
+        if (x >= 0 && (!best || x > best->x))
+            best = Point{x, y};
+    }
+    return best;
+}
+
+std::int64_t TestMatches::rank(Point p) const
+{
+    std::int64_t before = 0;
+    const std::int32_t columns = std::clamp(p.x, 0, width_); // columns left of p wholly
+    for (std::int32_t y = 0; y < height_; ++y) {
+        const auto bits = row(y);
+        const auto whole = static_cast<std::size_t>(columns) / 64;
+        for (std::size_t k = 0; k < whole; ++k)
+            before += std::popcount(bits[k]);
+        if (columns % 64 != 0)
+            before += std::popcount(bits[whole] & ((std::uint64_t{1} << (columns % 64)) - 1));
+        if (y < p.y && passes({p.x, y}))
+            ++before;
+    }
+    return before;
+}
+
+std::optional<Point> TestMatches::next(Point p) const
+{
+    if (p.x >= 0 && p.x < width_)
+        for (std::int32_t y = std::max(p.y + 1, 0); y < height_; ++y)
+            if (passes({p.x, y}))
+                return Point{p.x, y};
+    std::optional<Point> best;
+    if (p.x + 1 < width_)
+        for (std::int32_t y = 0; y < height_; ++y) {
+            const std::int32_t x = firstInRow(row(y), std::max(p.x + 1, 0));
+            if (x >= 0 && (!best || x < best->x))
+                best = Point{x, y};
+        }
+    return best ? best : first();
+}
+
+std::optional<Point> TestMatches::previous(Point p) const
+{
+    if (p.x >= 0 && p.x < width_)
+        for (std::int32_t y = std::min(p.y - 1, height_ - 1); y >= 0; --y)
+            if (passes({p.x, y}))
+                return Point{p.x, y};
+    std::optional<Point> best;
+    if (p.x > 0)
+        for (std::int32_t y = height_ - 1; y >= 0; --y) {
+            const std::int32_t x = lastInRow(row(y), std::min(p.x - 1, width_ - 1));
+            if (x >= 0 && (!best || x > best->x))
+                best = Point{x, y};
+        }
+    return best ? best : last();
+}
+
+TestMatches checkTest(const Bitmap& bitmap, const PointPattern& pattern, TestForm form)
+{
+    TestMatches matches(bitmap.width(), bitmap.height());
+    if (bitmap.empty())
+        return matches;
+    const TestShape shape = shapeOf(pattern, form);
+    RowBits rows(bitmap, shape.colours, form == TestForm::PointOnly ? 0 : pattern.step);
+    const std::size_t words = matches.row(0).size();
+    // The bits of the points inside the picture, for the last word of a row.
+    const auto used = static_cast<unsigned>(bitmap.width() % 64);
+    const std::uint64_t lastWord = used == 0 ? ~std::uint64_t{0} : (std::uint64_t{1} << used) - 1;
+    std::vector<std::uint64_t> group(words);
+    for (std::int32_t y = 0; y < bitmap.height(); ++y) {
+        std::span<std::uint64_t> out = matches.row(y);
+        for (const std::vector<Term>& terms : shape.groups) {
+            std::fill(group.begin(), group.end(), ~std::uint64_t{0});
+            group.back() = lastWord;
+            std::uint64_t any = 1;
+            for (const Term& t : terms) {
+                const std::uint64_t* b = rows.bits(y + t.dy, t.colour);
+                any = 0;
+                for (std::size_t j = 0; j < words; ++j) {
+                    group[j] &= bitsAt(b, j, t.dx);
+                    any |= group[j];
+                }
+                if (any == 0)
+                    break;
+            }
+            if (any != 0)
+                for (std::size_t j = 0; j < words; ++j)
+                    out[j] |= group[j];
+        }
+    }
+    matches.recount();
+    return matches;
+}
+
+std::optional<int> smallestUniqueStep(const Bitmap& bitmap, Point point, TColor centre)
+{
+    for (int step = kSmallestStep; step <= kLargestStep; ++step) {
+        const TestMatches m = checkTest(bitmap, readPattern(bitmap, point, centre, step), TestForm::Strict);
+        if (m.count() == 1 && m.passes(point))
+            return step;
+    }
+    return std::nullopt;
+}
+
+} // namespace hexopal
