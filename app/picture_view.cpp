@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <bit>
 #include <cmath>
 
 #include "bitmap_image.h"
@@ -17,6 +18,87 @@ hexopal::Point PictureView::picturePoint(QPointF position)
     // At a fractional scale a press can land between logical pixels: the pixel is
     // the one whose square holds the press.
     return {static_cast<std::int32_t>(std::floor(position.x())), static_cast<std::int32_t>(std::floor(position.y()))};
+}
+
+QRectF PictureView::pictureToView(const QRectF& pictureRect) const
+{
+    // One picture pixel per logical pixel, from the top-left corner.
+    return pictureRect;
+}
+
+void PictureView::setCheckOverlay(std::shared_ptr<const CheckOverlay> overlay)
+{
+    overlay_ = std::move(overlay);
+    overlayImage_ = QImage();
+    update();
+}
+
+void PictureView::clearCheckOverlay()
+{
+    if (overlay_ == nullptr)
+        return;
+    overlay_.reset();
+    overlayImage_ = QImage();
+    update();
+}
+
+const CheckOverlay* PictureView::checkOverlay() const
+{
+    return overlay_ != nullptr && overlay_->pictureRevision == picture_.revision() ? overlay_.get() : nullptr;
+}
+
+namespace {
+
+// Tints: every point where the copied test passes, and stronger where the strict one does.
+const QColor kCopiedTint(255, 0, 255, 150);
+const QColor kStrictTint(0, 200, 0, 220);
+// With this many points or fewer, each also gets a frame so that it can be seen.
+constexpr std::int64_t kFramedPoints = 2000;
+
+// Calls visit(x, y) for every passing point.
+template <typename Visit>
+void forEachMatch(const hexopal::TestMatches& m, Visit visit)
+{
+    for (std::int32_t y = 0; y < m.height(); ++y) {
+        const auto bits = m.row(y);
+        for (std::size_t k = 0; k < bits.size(); ++k)
+            for (std::uint64_t w = bits[k]; w != 0; w &= w - 1)
+                visit(static_cast<int>(64 * k + static_cast<std::size_t>(std::countr_zero(w))), static_cast<int>(y));
+    }
+}
+
+QImage tintOf(const CheckOverlay& overlay)
+{
+    QImage image(overlay.copied.width(), overlay.copied.height(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    forEachMatch(overlay.copied, [&](int x, int y) { image.setPixelColor(x, y, kCopiedTint); });
+    forEachMatch(overlay.strict, [&](int x, int y) { image.setPixelColor(x, y, kStrictTint); });
+    return image;
+}
+
+} // namespace
+
+void PictureView::paintCheckOverlay(QPainter& painter, const QRect& exposed)
+{
+    const CheckOverlay* overlay = checkOverlay();
+    if (overlay == nullptr)
+        return;
+    if (overlayImage_.isNull())
+        overlayImage_ = tintOf(*overlay);
+    painter.drawImage(pictureToView(QRectF(0, 0, overlayImage_.width(), overlayImage_.height())), overlayImage_);
+    if (overlay->copied.count() > kFramedPoints)
+        return;
+    const auto frame = [&](const hexopal::TestMatches& m, const QColor& colour, int reach) {
+        painter.setPen(QPen(colour, 1));
+        painter.setBrush(Qt::NoBrush);
+        forEachMatch(m, [&](int x, int y) {
+            const QRectF r = pictureToView(QRectF(x - reach, y - reach, 2 * reach + 1, 2 * reach + 1));
+            if (r.intersects(exposed))
+                painter.drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
+        });
+    };
+    frame(overlay->copied, QColor(255, 0, 255), 3);
+    frame(overlay->strict, QColor(0, 160, 0), 5);
 }
 
 const QImage& PictureView::bitmapImage()
@@ -40,6 +122,7 @@ void PictureView::paintEvent(QPaintEvent* event)
     const QImage& image = bitmapImage();
     if (!image.isNull())
         painter.drawImage(QPointF(0, 0), image);
+    paintCheckOverlay(painter, event->rect());
 }
 
 void PictureView::mousePressEvent(QMouseEvent* event)
