@@ -50,7 +50,7 @@ const CheckOverlay* PictureView::checkOverlay() const
 namespace {
 
 // Tints: every point where the copied test passes, and stronger where the strict one does.
-const QColor kCopiedTint(255, 0, 255, 150);
+const QColor kCopiedTint(255, 0, 255, 110);
 const QColor kStrictTint(0, 200, 0, 220);
 // With this many points or fewer, each also gets a frame so that it can be seen.
 constexpr std::int64_t kFramedPoints = 2000;
@@ -86,9 +86,9 @@ void PictureView::paintCheckOverlay(QPainter& painter, const QRect& exposed)
     if (overlayImage_.isNull())
         overlayImage_ = tintOf(*overlay);
     painter.drawImage(pictureToView(QRectF(0, 0, overlayImage_.width(), overlayImage_.height())), overlayImage_);
-    if (overlay->copied.count() > kFramedPoints)
-        return;
     const auto frame = [&](const hexopal::TestMatches& m, const QColor& colour, int reach) {
+        if (m.count() > kFramedPoints)
+            return;
         painter.setPen(QPen(colour, 1));
         painter.setBrush(Qt::NoBrush);
         forEachMatch(m, [&](int x, int y) {
@@ -98,7 +98,10 @@ void PictureView::paintCheckOverlay(QPainter& painter, const QRect& exposed)
         });
     };
     frame(overlay->copied, QColor(255, 0, 255), 3);
-    frame(overlay->strict, QColor(0, 160, 0), 5);
+    // Strict matches get a thick green frame with a white edge, seen on any picture.
+    for (int reach : {6, 7})
+        frame(overlay->strict, QColor(0, 160, 0), reach);
+    frame(overlay->strict, QColor(255, 255, 255), 8);
 }
 
 const QImage& PictureView::bitmapImage()

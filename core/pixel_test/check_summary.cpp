@@ -6,23 +6,21 @@ namespace {
 
 std::string counted(const TestCount& c)
 {
-    std::string s = decimal(c.points) + (c.points == 1 ? " point, " : " points, ");
+    std::string s = decimal(c.points) + (c.points == 1 ? " point" : " points");
     if (!c.atPick)
-        return s + "not at the picked one.";
-    return s + (c.points == 1 ? "only the picked one." : "not only the picked one.");
+        return s + ", not the picked one";
+    return c.points == 1 ? s + ", only the picked one" : s;
 }
 
 } // namespace
 
 std::string checkSummary(const CheckFindings& f)
 {
-    std::string s = f.copiedForm == TestForm::PointOnly ? "Copied test (colour only): "
-                                                        : "Copied test (step " + decimal(f.step) + "): ";
-    s += counted(f.copied);
-    s += " Strict test (step " + decimal(f.step) + "): " + counted(f.strict);
+    const std::string step = "(step " + decimal(f.step) + ")";
+    std::string s = "Copied test " + (f.copiedForm == TestForm::PointOnly ? std::string("(colour only)") : step) + ": ";
+    s += counted(f.copied) + "; strict test " + step + ": " + counted(f.strict) + ".";
     if (strictNeedsUniqueStep(f.strict))
-        s += f.uniqueStep ? " Smallest step at which it passes only there: " + decimal(*f.uniqueStep) + "."
-                          : " No step from 1 to 6 makes it pass only there.";
+        s += f.uniqueStep ? " Smallest unique step: " + decimal(*f.uniqueStep) + "." : " No unique step from 1 to 6.";
     return s;
 }
 

@@ -27,8 +27,10 @@ struct CheckFindings {
 // unique step is worth finding.
 inline bool strictNeedsUniqueStep(const TestCount& strict) { return !(strict.points == 1 && strict.atPick); }
 
-// For example "Copied test (step 6): 57 points, not only the picked one. Strict test:
-// 3 points, not only the picked one. Smallest step at which it passes only there: 2."
+// For example "Copied test (step 6): 57 points; strict test (step 6): 3 points.
+// Smallest unique step: 2." A count of 1 adds ", only the picked one", a count without
+// the picked point ", not the picked one". The smallest unique step is the smallest at
+// which the strict test passes at the picked point alone.
 std::string checkSummary(const CheckFindings& findings);
 
 } // namespace hexopal

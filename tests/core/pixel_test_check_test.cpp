@@ -5,6 +5,7 @@
 
 #include "pixel_test_pictures.h"
 #include "row_masks.h"
+#include "check_summary.h"
 #include "test_check.h"
 
 using namespace hexopal;
@@ -186,4 +187,23 @@ TEST(SmallestUniqueStep, FindsTheFirstStepThatSinglesOutThePoint)
     // A uniform picture never singles a point out.
     Bitmap uniform = Bitmap::create(40, 30, PixelFormat::Bits24).value();
     EXPECT_EQ(smallestUniqueStep(uniform, {20, 15}, 0), std::nullopt);
+}
+
+TEST(CheckSummary, SaysHowManyPointsPassAndWhetherThePickedOneIsAlone)
+{
+    const struct {
+        CheckFindings findings;
+        const char* text;
+    } cases[] = {
+        {{TestForm::CopiedIf, 6, {73482, true}, {5, true}, std::nullopt},
+         "Copied test (step 6): 73482 points; strict test (step 6): 5 points. No unique step from 1 to 6."},
+        {{TestForm::PointOnly, 2, {1, true}, {1, true}, std::nullopt},
+         "Copied test (colour only): 1 point, only the picked one; strict test (step 2): 1 point, only the picked one."},
+        // The picture changed since the pick: the tests no longer pass there.
+        {{TestForm::CopiedIf, 3, {4, false}, {0, false}, 2},
+         "Copied test (step 3): 4 points, not the picked one; strict test (step 3): 0 points, not the picked one. "
+         "Smallest unique step: 2."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(checkSummary(c.findings), c.text);
 }

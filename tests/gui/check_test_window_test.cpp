@@ -69,16 +69,15 @@ TEST_F(CheckMenu, CheckCountsBothTestsAndSaysTheSmallestUniqueStep)
 {
     pressImage(kPicked.x, kPicked.y);
     trigger("ActionCheckTest");
-    EXPECT_EQ(status(), "Copied test (step 2): 3 points, not only the picked one. Strict test (step 2): 2 points, "
-                        "not only the picked one. Smallest step at which it passes only there: 1.");
+    EXPECT_EQ(status(), "Copied test (step 2): 3 points; strict test (step 2): 2 points. Smallest unique step: 1.");
     // Step 1 singles the point out: then no smaller step is offered.
     form->control<RadioGroup>("RadioGroup_step")->setItemIndex(0);
     trigger("ActionCheckTest");
-    EXPECT_TRUE(status().endsWith("Strict test (step 1): 1 point, only the picked one.")) << status().toStdString();
+    EXPECT_TRUE(status().endsWith("; strict test (step 1): 1 point, only the picked one.")) << status().toStdString();
     // "step" unchecked: the copied fragment tests the colour alone.
     form->control<QCheckBox>("CheckBox_sixty")->setChecked(false);
     trigger("ActionCheckTest");
-    EXPECT_TRUE(status().startsWith("Copied test (colour only): 2 points, not only the picked one.")) << status().toStdString();
+    EXPECT_TRUE(status().startsWith("Copied test (colour only): 2 points; strict test (step 1)")) << status().toStdString();
 }
 
 TEST_F(CheckMenu, CommandsNeedAPick)
@@ -239,7 +238,7 @@ TEST_F(X11CheckMenu, KeysCheckAndStepThroughMatches)
     ASSERT_TRUE(xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return text("Edit_x") == "20"; }, 5000));
     ASSERT_TRUE(xdotool({"key", "ctrl+t"}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return status().startsWith("Copied test (step 2): 3 points"); }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status().startsWith("Copied test (step 2): 3 points;"); }, 5000))
         << status().toStdString();
     ASSERT_TRUE(xdotool({"key", "F3"}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return text("Edit_x") == "40"; }, 5000));
