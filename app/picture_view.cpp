@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -67,12 +68,21 @@ void forEachMatch(const hexopal::TestMatches& m, Visit visit)
     }
 }
 
-QImage tintOf(const CheckOverlay& overlay)
+// The tint of the part of the picture that the view can show, at most `shown` pixels:
+// a very large picture needs no tint beyond what is ever on screen.
+QImage tintOf(const CheckOverlay& overlay, QSize shown)
 {
-    QImage image(overlay.copied.width(), overlay.copied.height(), QImage::Format_ARGB32_Premultiplied);
+    QImage image(std::min(overlay.copied.width(), shown.width()), std::min(overlay.copied.height(), shown.height()),
+                 QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    forEachMatch(overlay.copied, [&](int x, int y) { image.setPixelColor(x, y, kCopiedTint); });
-    forEachMatch(overlay.strict, [&](int x, int y) { image.setPixelColor(x, y, kStrictTint); });
+    const auto tint = [&](const QColor& colour) {
+        return [&image, colour](int x, int y) {
+            if (x < image.width() && y < image.height())
+                image.setPixelColor(x, y, colour);
+        };
+    };
+    forEachMatch(overlay.copied, tint(kCopiedTint));
+    forEachMatch(overlay.strict, tint(kStrictTint));
     return image;
 }
 
@@ -84,7 +94,7 @@ void PictureView::paintCheckOverlay(QPainter& painter, const QRect& exposed)
     if (overlay == nullptr)
         return;
     if (overlayImage_.isNull())
-        overlayImage_ = tintOf(*overlay);
+        overlayImage_ = tintOf(*overlay, size());
     painter.drawImage(pictureToView(QRectF(0, 0, overlayImage_.width(), overlayImage_.height())), overlayImage_);
     const auto frame = [&](const hexopal::TestMatches& m, const QColor& colour, int reach) {
         if (m.count() > kFramedPoints)
