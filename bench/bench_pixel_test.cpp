@@ -6,8 +6,11 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <string>
+#include <utility>
 
 #include "bitmap.h"
+#include "row_masks.h"
 #include "test_check.h"
 
 using namespace hexopal;
@@ -57,8 +60,12 @@ Scene uniformScene()
     return {std::move(b), p};
 }
 
-void timeCheck(benchmark::State& state, Scene (*make)(), TestForm form)
+void timeCheck(benchmark::State& state, Scene (*make)(), TestForm form, RowCode code)
 {
+    if (!useRowCode(code)) {
+        state.SkipWithError("this processor lacks that form");
+        return;
+    }
     const Scene scene = make();
     std::int64_t found = 0;
     for (auto _ : state) {
@@ -66,6 +73,7 @@ void timeCheck(benchmark::State& state, Scene (*make)(), TestForm form)
         found = m.count();
         benchmark::DoNotOptimize(found);
     }
+    useRowCode(RowCode::Fastest);
     state.counters["points"] = static_cast<double>(found);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(scene.bitmap.bytes().size()));
 }
@@ -82,7 +90,12 @@ const bool registered = [] {
         {"BM_CheckTest/strict/uniform", uniformScene, TestForm::Strict},
     };
     for (const auto& c : cases)
-        benchmark::RegisterBenchmark(c.name, timeCheck, c.make, c.form)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(c.name, timeCheck, c.make, c.form, RowCode::Fastest)->Unit(benchmark::kMicrosecond);
+    // The same with the forms that processors without AVX-512 run.
+    for (const auto& [code, form] : {std::pair{RowCode::Avx2, "avx2"}, std::pair{RowCode::Portable, "portable"}})
+        for (const auto& c : cases)
+            benchmark::RegisterBenchmark((std::string(c.name) + "/" + form).c_str(), timeCheck, c.make, c.form, code)
+                ->Unit(benchmark::kMicrosecond);
     return true;
 }();
 

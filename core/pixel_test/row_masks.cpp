@@ -31,6 +31,7 @@ void decode24Portable(const std::uint8_t* row, std::int32_t width, std::uint32_t
         out[x] = bgr(row + 3 * static_cast<std::size_t>(x));
 }
 
+HEXOPAL_WIDE_VECTORS
 void decode32Portable(const std::uint8_t* row, std::int32_t width, std::uint32_t* out)
 {
     for (std::int32_t x = 0; x < width; ++x)
@@ -62,6 +63,48 @@ void decode24Vbmi(const std::uint8_t* row, std::int32_t width, std::uint32_t* ou
     }
 }
 
+// Eight 24-bit pixels at a time: each 128-bit half takes four pixels (12 bytes) and one
+// byte shuffle spreads them into 32-bit lanes of blue, green, red and a zero byte.
+__attribute__((target("avx2")))
+void decode24Avx2(const std::uint8_t* row, std::int32_t width, std::uint32_t* out)
+{
+    const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1,
+                                            0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    std::int32_t x = 0;
+    // The second 16-byte load of pixels x + 4 .. x + 7 ends at byte 3 x + 28, inside the
+    // row's first 3 * width bytes.
+    for (; 3 * static_cast<std::int64_t>(x) + 28 <= 3 * static_cast<std::int64_t>(width); x += 8) {
+        const std::uint8_t* p = row + 3 * static_cast<std::size_t>(x);
+        const __m256i bytes = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + 12), reinterpret_cast<const __m128i*>(p));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_shuffle_epi8(bytes, spread));
+    }
+    decode24Portable(row + 3 * static_cast<std::size_t>(x), width - x, out + x);
+}
+
+__attribute__((target("avx2")))
+void equalBitsAvx2(const std::uint32_t* values, std::size_t paddedWidth, std::uint32_t key, std::uint64_t* words)
+{
+    const __m256i wanted = _mm256_set1_epi32(static_cast<int>(key));
+    for (std::size_t x = 0; x < paddedWidth; x += 64) {
+        std::uint64_t w = 0;
+        for (unsigned part = 0; part < 8; ++part) {
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(values + x + 8 * part));
+            const auto bits = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(v, wanted))));
+            w |= std::uint64_t{bits} << (8 * part);
+        }
+        words[x / 64] = w;
+    }
+}
+
+bool hasAvx2()
+{
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+
 __attribute__((target("avx512f,avx512bw")))
 void equalBits512(const std::uint32_t* values, std::size_t paddedWidth, std::uint32_t key, std::uint64_t* words)
 {
@@ -75,7 +118,24 @@ void equalBits512(const std::uint32_t* values, std::size_t paddedWidth, std::uin
 }
 #endif
 
+#ifdef HEXOPAL_X86_VECTORS
+RowCode chosenCode = RowCode::Fastest;
+
+bool runs512() { return chosenCode == RowCode::Fastest && hasByteShuffles512(); }
+bool runsAvx2() { return chosenCode != RowCode::Portable && hasAvx2(); }
+#endif
+
 } // namespace
+
+bool useRowCode(RowCode code) noexcept
+{
+#ifdef HEXOPAL_X86_VECTORS
+    chosenCode = code;
+    return code != RowCode::Avx2 || hasAvx2();
+#else
+    return code != RowCode::Avx2;
+#endif
+}
 
 RowDecoder::RowDecoder(const Bitmap& bitmap)
     : bitmap_(bitmap),
@@ -98,8 +158,10 @@ void RowDecoder::decode(std::int32_t y, std::uint32_t* out) const
     const std::int32_t width = bitmap_.width();
     if (bitmap_.format() == PixelFormat::Bits24) {
 #ifdef HEXOPAL_X86_VECTORS
-        if (hasByteShuffles512())
+        if (runs512())
             decode24Vbmi(row, width, out);
+        else if (runsAvx2())
+            decode24Avx2(row, width, out);
         else
 #endif
             decode24Portable(row, width, out);
@@ -116,9 +178,17 @@ void equalBitsPortable(const std::uint32_t* values, std::size_t paddedWidth, std
                        std::uint64_t* words) noexcept
 {
     for (std::size_t x = 0; x < paddedWidth; x += 64) {
-        std::uint64_t w = 0;
+        // A byte per value first (a loop the compiler runs on many values at once), then
+        // eight bytes of 0 or 1 gathered into eight bits by one multiplication.
+        std::uint8_t equal[64];
         for (unsigned i = 0; i < 64; ++i)
-            w |= std::uint64_t{values[x + i] == key} << i;
+            equal[i] = values[x + i] == key;
+        std::uint64_t w = 0;
+        for (unsigned k = 0; k < 8; ++k) {
+            std::uint64_t bytes;
+            std::memcpy(&bytes, equal + 8 * k, sizeof bytes);
+            w |= ((bytes * 0x0102040810204080ull) >> 56) << (8 * k);
+        }
         words[x / 64] = key == kPadValue ? 0 : w;
     }
 }
@@ -130,8 +200,12 @@ void equalBits(const std::uint32_t* values, std::size_t paddedWidth, std::uint32
         return;
     }
 #ifdef HEXOPAL_X86_VECTORS
-    if (hasByteShuffles512()) {
+    if (runs512()) {
         equalBits512(values, paddedWidth, key, words);
+        return;
+    }
+    if (runsAvx2()) {
+        equalBitsAvx2(values, paddedWidth, key, words);
         return;
     }
 #endif

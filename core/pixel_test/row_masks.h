@@ -14,6 +14,13 @@ namespace hexopal {
 inline constexpr std::int32_t kPixelsPerWord = 64;
 inline constexpr std::uint32_t kPadValue = 0xFFFFFFFFu;
 
+// The forms of the row work: the fastest the processor runs, or one chosen by name so
+// that tests can hold each form to the portable one.
+enum class RowCode { Fastest, Avx2, Portable };
+// Chooses the form for every later call; a form the processor lacks falls back to the
+// portable one. Returns whether the chosen form runs here.
+bool useRowCode(RowCode code) noexcept;
+
 class RowDecoder {
 public:
     explicit RowDecoder(const Bitmap& bitmap);

@@ -52,7 +52,20 @@ std::vector<Point> pickedPoints(std::int32_t w, std::int32_t h, int step, std::m
 
 } // namespace
 
-TEST(CheckTest, AgreesWithPlainEvaluationOnRandomPicturesWithPlantedPatterns)
+// Each form of the row work, the fastest last so that later tests run on it.
+class CheckTestForms : public ::testing::TestWithParam<RowCode> {
+protected:
+    void SetUp() override
+    {
+        if (!useRowCode(GetParam()))
+            GTEST_SKIP() << "this processor lacks that form";
+    }
+    void TearDown() override { useRowCode(RowCode::Fastest); }
+};
+
+INSTANTIATE_TEST_SUITE_P(RowCodes, CheckTestForms, ::testing::Values(RowCode::Portable, RowCode::Avx2, RowCode::Fastest));
+
+TEST_P(CheckTestForms, AgreesWithPlainEvaluationOnRandomPicturesWithPlantedPatterns)
 {
     std::mt19937 random(151515);
     const Point sizes[] = {{1, 1}, {5, 3}, {13, 17}, {64, 9}, {65, 40}, {131, 70}};
