@@ -63,7 +63,21 @@ protected:
     void TearDown() override { useRowCode(RowCode::Fastest); }
 };
 
-INSTANTIATE_TEST_SUITE_P(RowCodes, CheckTestForms, ::testing::Values(RowCode::Portable, RowCode::Avx2, RowCode::Fastest));
+std::string rowCodeName(const ::testing::TestParamInfo<RowCode>& info)
+{
+    switch (info.param) {
+    case RowCode::Fastest:
+        return "Fastest";
+    case RowCode::Avx2:
+        return "Avx2";
+    case RowCode::Portable:
+        return "Portable";
+    }
+    return "Unknown";
+}
+
+INSTANTIATE_TEST_SUITE_P(RowCodes, CheckTestForms, ::testing::Values(RowCode::Portable, RowCode::Avx2, RowCode::Fastest),
+                         rowCodeName);
 
 TEST_P(CheckTestForms, AgreesWithPlainEvaluationOnRandomPicturesWithPlantedPatterns)
 {
