@@ -76,9 +76,9 @@ QImage tintOf(const CheckOverlay& overlay, QSize shown)
                  QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     const auto tint = [&](const QColor& colour) {
-        return [&image, colour](int x, int y) {
+        return [&image, value = qPremultiply(colour.rgba())](int x, int y) {
             if (x < image.width() && y < image.height())
-                image.setPixelColor(x, y, colour);
+                reinterpret_cast<QRgb*>(image.scanLine(y))[x] = value;
         };
     };
     forEachMatch(overlay.copied, tint(kCopiedTint));

@@ -95,6 +95,21 @@ TEST_F(CheckMenu, CommandsNeedAPick)
     EXPECT_EQ(status(), "No check of this picture: run Check test first.");
 }
 
+TEST_F(CheckMenu, AnIconOrMetafileCannotBeCheckedAndKeepsTheClipboard)
+{
+    pressImage(kPicked.x, kPicked.y);
+    form->PictureSurface().replace(Graphic{GraphicFormat::Icon, {0, 0, 1, 0}, 16, 16});
+    QApplication::clipboard()->setText("kept");
+    for (const char* action : {"ActionCheckTest", "ActionStrictCpp", "ActionStrictPython", "ActionStrictAutoHotkey",
+                               "ActionNinePoints"}) {
+        const auto shown = collectMessages([&] { trigger(action); });
+        ASSERT_EQ(shown.size(), 1u) << action;
+        EXPECT_EQ(shown[0].text, "Can only modify an image if it contains a bitmap.") << action;
+    }
+    EXPECT_EQ(clipboard(), "kept");
+    EXPECT_EQ(form->image()->checkOverlay(), nullptr);
+}
+
 TEST_F(CheckMenu, MarksAreDrawnOnTheViewNeverIntoThePicture)
 {
     pressImage(kPicked.x, kPicked.y);
