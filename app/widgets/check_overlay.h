@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "test_check.h"
+#include "test_matches.h"
 
 struct CheckOverlay {
     std::uint64_t pictureRevision = 0;
