@@ -1,5 +1,7 @@
 #include "check_summary.h"
 
+#include "decimal.h"
+
 namespace hexopal {
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "decimal.h"
 #include "snippets.h"
 
 namespace hexopal {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "bitmap.h"
+#include "geometry.h"
 #include "neighbourhood.h"
 #include "tcolor.h"
 

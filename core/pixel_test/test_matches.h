@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "tcolor.h"
+#include "geometry.h"
 
 namespace hexopal {
 

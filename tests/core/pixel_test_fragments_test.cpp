@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "bmp_codec.h"
+#include "decimal.h"
 #include "fragments.h"
 #include "pixel_test_pictures.h"
 #include "snippets.h"

@@ -55,7 +55,7 @@ protected:
     void SetUp() override
     {
         FormTest::SetUp();
-        form->PictureSurface().replace(scene());
+        form->picture().replace(scene());
         form->control<QCheckBox>("CheckBox_sixty")->setChecked(true);
         form->control<RadioGroup>("RadioGroup_step")->setItemIndex(1); // step 2
     }
@@ -98,7 +98,7 @@ TEST_F(CheckMenu, CommandsNeedAPick)
 TEST_F(CheckMenu, AnIconOrMetafileCannotBeCheckedAndKeepsTheClipboard)
 {
     pressImage(kPicked.x, kPicked.y);
-    form->PictureSurface().replace(Graphic{GraphicFormat::Icon, {0, 0, 1, 0}, 16, 16});
+    form->picture().replace(Graphic{GraphicFormat::Icon, {0, 0, 1, 0}, 16, 16});
     QApplication::clipboard()->setText("kept");
     for (const char* action : {"ActionCheckTest", "ActionStrictCpp", "ActionStrictPython", "ActionStrictAutoHotkey",
                                "ActionNinePoints"}) {
@@ -113,8 +113,8 @@ TEST_F(CheckMenu, AnIconOrMetafileCannotBeCheckedAndKeepsTheClipboard)
 TEST_F(CheckMenu, MarksAreDrawnOnTheViewNeverIntoThePicture)
 {
     pressImage(kPicked.x, kPicked.y);
-    const std::vector<std::uint8_t> before(form->PictureSurface().bitmap()->bytes().begin(),
-                                           form->PictureSurface().bitmap()->bytes().end());
+    const std::vector<std::uint8_t> before(form->picture().bitmap()->bytes().begin(),
+                                           form->picture().bitmap()->bytes().end());
     trigger("ActionCheckTest");
     ASSERT_NE(form->image()->checkOverlay(), nullptr);
     // Passing points are tinted on screen; the picture's bytes are as they were.
@@ -122,7 +122,7 @@ TEST_F(CheckMenu, MarksAreDrawnOnTheViewNeverIntoThePicture)
     EXPECT_NE(shownAt(kCopy), QColor(Qt::red));
     EXPECT_NE(shownAt(kCopy), shownAt(kPairOnly)); // strict matches stand out
     EXPECT_EQ(shownAt({30, 35}), QColor(Qt::white));
-    EXPECT_TRUE(std::equal(before.begin(), before.end(), form->PictureSurface().bitmap()->bytes().begin()));
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), form->picture().bitmap()->bytes().begin()));
 }
 
 TEST_F(CheckMenu, MarksGoAfterTheNextPressAPictureChangeOrAFill)
@@ -142,10 +142,10 @@ TEST_F(CheckMenu, MarksGoAfterTheNextPressAPictureChangeOrAFill)
     trigger("ActionNextMatch");
     EXPECT_EQ(status(), "No check of this picture: run Check test first.");
 
-    form->PictureSurface().replace(scene());
+    form->picture().replace(scene());
     pressImage(kPicked.x, kPicked.y);
     trigger("ActionCheckTest");
-    form->PictureSurface().replace(scene());
+    form->picture().replace(scene());
     EXPECT_EQ(form->image()->checkOverlay(), nullptr);
 }
 
@@ -173,7 +173,7 @@ TEST_F(CheckMenu, NextAndPreviousPickMatchesColumnByColumnAndGoRound)
         EXPECT_EQ(text("Edit_y"), QString::number(s.at.y));
         EXPECT_EQ(LastPickX, s.at.x);
         EXPECT_EQ(LastPickY, s.at.y);
-        EXPECT_EQ(form->cell({5, 5})->brushColour(), form->PictureSurface().bitmap()->pixel(s.at.x, s.at.y));
+        EXPECT_EQ(form->cell({5, 5})->brushColour(), form->picture().bitmap()->pixel(s.at.x, s.at.y));
     }
 }
 
@@ -183,7 +183,7 @@ TEST_F(CheckMenu, AFarMatchIsScrolledIntoView)
     b.fill({0, 0, 1024, 768}, kWhite);
     b.setPixel(3, 3, kRed);
     b.setPixel(1000, 700, kRed);
-    form->PictureSurface().replace(std::move(b));
+    form->picture().replace(std::move(b));
     form->control<QCheckBox>("CheckBox_sixty")->setChecked(false);
     form->show();
     pressImage(3, 3);
@@ -198,7 +198,7 @@ TEST_F(CheckMenu, AFarMatchIsScrolledIntoView)
 TEST_F(CheckMenu, StrictTestsAndNinePointsGoToTheClipboard)
 {
     pressImage(kPicked.x, kPicked.y);
-    const PointPattern p = readPattern(*form->PictureSurface().bitmap(), kPicked, kRed, 2);
+    const PointPattern p = readPattern(*form->picture().bitmap(), kPicked, kRed, 2);
     const std::pair<const char*, std::string> copies[] = {
         {"ActionStrictCpp", strictCppFragment(p)},
         {"ActionStrictPython", strictPythonFragment(p)},
