@@ -8,6 +8,7 @@ namespace {
 
 using K = ControlKind;
 
+// clang-format off
 const ControlSpec kControls[] = {
     // Picture area.
     {"Label6", K::Label, "Image:", 8, 8, 39, 13},
@@ -177,6 +178,7 @@ const MenuSpec kMenus[] = {
     {"Check1", "&Check", kCheckItems},
     {"Help1", "&Help", kHelpItems},
 };
+// clang-format on
 
 } // namespace
 
