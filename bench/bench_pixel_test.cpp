@@ -90,7 +90,8 @@ const bool registered = [] {
         {"BM_CheckTest/strict/uniform", uniformScene, TestForm::Strict},
     };
     for (const auto& c : cases)
-        benchmark::RegisterBenchmark(c.name, timeCheck, c.make, c.form, RowCode::Fastest)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(c.name, timeCheck, c.make, c.form, RowCode::Fastest)
+            ->Unit(benchmark::kMicrosecond);
     // The same with the forms that processors without AVX-512 run.
     for (const auto& [code, form] : {std::pair{RowCode::Avx2, "avx2"}, std::pair{RowCode::Portable, "portable"}})
         for (const auto& c : cases)

@@ -13,8 +13,8 @@
 #include "picture_view.h"
 #include "radio_group.h"
 #include "swatch.h"
-#include "tform1.h"
 #include "test_check.h"
+#include "tform1.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ void TForm1::ActionCheckTestExecute()
     }
     hexopal::CheckFindings found;
     found.copiedForm = control<QCheckBox>("CheckBox_sixty")->isChecked() ? hexopal::TestForm::CopiedIf
-                                                                          : hexopal::TestForm::PointOnly;
+                                                                         : hexopal::TestForm::PointOnly;
     found.step = pattern->step;
     auto overlay = std::make_shared<CheckOverlay>();
     overlay->pictureRevision = picture_.revision();
@@ -100,8 +100,9 @@ void TForm1::copyStrictText(const QString& what, PatternWriter write)
 
 void TForm1::ActionStrictCppExecute()
 {
-    copyStrictText(QStringLiteral("Strict test (C++)"),
-                   [](const hexopal::PointPattern& p, const hexopal::Bitmap&) { return hexopal::strictCppFragment(p); });
+    copyStrictText(QStringLiteral("Strict test (C++)"), [](const hexopal::PointPattern& p, const hexopal::Bitmap&) {
+        return hexopal::strictCppFragment(p);
+    });
 }
 
 void TForm1::ActionStrictPythonExecute()
@@ -113,9 +114,10 @@ void TForm1::ActionStrictPythonExecute()
 
 void TForm1::ActionStrictAutoHotkeyExecute()
 {
-    copyStrictText(QStringLiteral("Strict test (AutoHotkey)"), [](const hexopal::PointPattern& p, const hexopal::Bitmap& b) {
-        return hexopal::strictAutoHotkeyFragment(p, b.width(), b.height());
-    });
+    copyStrictText(QStringLiteral("Strict test (AutoHotkey)"),
+                   [](const hexopal::PointPattern& p, const hexopal::Bitmap& b) {
+                       return hexopal::strictAutoHotkeyFragment(p, b.width(), b.height());
+                   });
 }
 
 void TForm1::ActionNinePointsExecute()

@@ -51,7 +51,8 @@ std::string hashRgb(TColor colour) { return isColour(colour) ? "#" + rgbHex(colo
 
 std::string strictCppFragment(const PointPattern& p)
 {
-    PointTestInputs in{decimal(p.point.x), decimal(p.point.y), decimal(p.centre), PointTestInputs::Step{p.step, p.neighbours}};
+    PointTestInputs in{decimal(p.point.x), decimal(p.point.y), decimal(p.centre),
+                       PointTestInputs::Step{p.step, p.neighbours}};
     std::string s = pointTestSnippet(in);
     s.erase(s.find(" if("));
     s += " int x=cx,y=cy;\n";
@@ -87,8 +88,8 @@ std::string strictPythonFragment(const PointPattern& p)
     const auto all = probes(p);
     for (std::size_t i = 0; i < all.size(); ++i) {
         s += i == 0 ? "    return (" : "            and ";
-        s += "tcolor(image, " + shifted("x", all[i].offset.x) + ", " + shifted("y", all[i].offset.y) + ") == "
-            + decimal(all[i].colour);
+        s += "tcolor(image, " + shifted("x", all[i].offset.x) + ", " + shifted("y", all[i].offset.y)
+            + ") == " + decimal(all[i].colour);
         s += i + 1 == all.size() ? ")\n" : "\n";
     }
     return s;
@@ -98,8 +99,8 @@ std::string strictAutoHotkeyFragment(const PointPattern& p, std::int32_t width, 
 {
     std::string s;
     s += "; Strict test of the point " + pointAndStep(p) + ": the point and its eight neighbours.\n";
-    s += "; PixelGetColor reads the screen as 0xRRGGBB; points outside the " + decimal(width) + "x"
-        + decimal(height) + " picture read as -1.\n";
+    s += "; PixelGetColor reads the screen as 0xRRGGBB; points outside the " + decimal(width) + "x" + decimal(height)
+        + " picture read as -1.\n";
     s += "CoordMode \"Pixel\", \"Screen\"\n";
     s += "\n";
     s += "PictureColor(x, y) {\n";
@@ -113,8 +114,8 @@ std::string strictAutoHotkeyFragment(const PointPattern& p, std::int32_t width, 
     const auto all = probes(p);
     for (std::size_t i = 0; i < all.size(); ++i) {
         s += i == 0 ? "    return " : "        && ";
-        s += "PictureColor(" + shifted("x", all[i].offset.x) + ", " + shifted("y", all[i].offset.y) + ") = "
-            + (isColour(all[i].colour) ? "0x" + rgbHex(all[i].colour) : decimal(all[i].colour)) + "\n";
+        s += "PictureColor(" + shifted("x", all[i].offset.x) + ", " + shifted("y", all[i].offset.y)
+            + ") = " + (isColour(all[i].colour) ? "0x" + rgbHex(all[i].colour) : decimal(all[i].colour)) + "\n";
     }
     s += "}\n";
     s += "\n";

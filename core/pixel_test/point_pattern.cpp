@@ -21,8 +21,8 @@ bool passesAt(const Bitmap& bitmap, const PointPattern& pattern, TestForm form, 
     case TestForm::CopiedIf:
         return (is(0) && is(1)) || (is(2) && is(3)) || (is(4) && is(5)) || (is(6) && is(7));
     case TestForm::Strict:
-        return bitmap.pixel(at.x, at.y) == pattern.centre && is(0) && is(1) && is(2) && is(3) && is(4) && is(5)
-            && is(6) && is(7);
+        return bitmap.pixel(at.x, at.y) == pattern.centre && is(0) && is(1) && is(2) && is(3) && is(4) && is(5) && is(6)
+            && is(7);
     }
     return false;
 }

@@ -48,7 +48,8 @@ TestShape shapeOf(const PointPattern& p, TestForm form)
         break;
     case TestForm::Strict:
         // The centre first: in most pictures few points have it, so most rows end there.
-        shape.groups = {{centre, around[3], around[4], around[0], around[1], around[2], around[5], around[6], around[7]}};
+        shape.groups = {
+            {centre, around[3], around[4], around[0], around[1], around[2], around[5], around[6], around[7]}};
         break;
     }
     return shape;
@@ -60,7 +61,9 @@ TestShape shapeOf(const PointPattern& p, TestForm form)
 class RowBits {
 public:
     RowBits(const Bitmap& bitmap, const std::vector<TColor>& colours, int reach)
-        : bitmap_(bitmap), decoder_(bitmap), colours_(colours),
+        : bitmap_(bitmap),
+          decoder_(bitmap),
+          colours_(colours),
           words_(decoder_.paddedWidth() / kPixelsPerWord),
           slots_(static_cast<std::size_t>(2 * reach + 1))
     {

@@ -6,10 +6,11 @@
 namespace hexopal {
 
 TestMatches::TestMatches(std::int32_t width, std::int32_t height)
-    : width_(width), height_(height), wordsPerRow_((static_cast<std::size_t>(width) + 63) / 64),
+    : width_(width),
+      height_(height),
+      wordsPerRow_((static_cast<std::size_t>(width) + 63) / 64),
       bits_(wordsPerRow_ * static_cast<std::size_t>(height))
-{
-}
+{ }
 
 bool TestMatches::passes(Point p) const
 {

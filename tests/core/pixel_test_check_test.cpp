@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <random>
 
+#include "check_summary.h"
 #include "pixel_test_pictures.h"
 #include "row_masks.h"
-#include "check_summary.h"
 #include "test_check.h"
 
 using namespace hexopal;
@@ -45,9 +45,15 @@ void expectSameAsPlainEvaluation(const Bitmap& b, const PointPattern& p, TestFor
 // Points picked near each of the four edges and inside, for a step.
 std::vector<Point> pickedPoints(std::int32_t w, std::int32_t h, int step, std::mt19937& random)
 {
-    const auto near = [&](std::int32_t size) { return static_cast<std::int32_t>(random() % std::min<std::uint32_t>(static_cast<std::uint32_t>(size), static_cast<std::uint32_t>(step) + 1)); };
-    const auto any = [&](std::int32_t size) { return static_cast<std::int32_t>(random() % static_cast<std::uint32_t>(size)); };
-    return {{near(w), any(h)}, {w - 1 - near(w), any(h)}, {any(w), near(h)}, {any(w), h - 1 - near(h)}, {any(w), any(h)}};
+    const auto near = [&](std::int32_t size) {
+        return static_cast<std::int32_t>(
+            random() % std::min<std::uint32_t>(static_cast<std::uint32_t>(size), static_cast<std::uint32_t>(step) + 1));
+    };
+    const auto any = [&](std::int32_t size) {
+        return static_cast<std::int32_t>(random() % static_cast<std::uint32_t>(size));
+    };
+    return {
+        {near(w), any(h)}, {w - 1 - near(w), any(h)}, {any(w), near(h)}, {any(w), h - 1 - near(h)}, {any(w), any(h)}};
 }
 
 } // namespace
@@ -76,8 +82,8 @@ std::string rowCodeName(const ::testing::TestParamInfo<RowCode>& info)
     return "Unknown";
 }
 
-INSTANTIATE_TEST_SUITE_P(RowCodes, CheckTestForms, ::testing::Values(RowCode::Portable, RowCode::Avx2, RowCode::Fastest),
-                         rowCodeName);
+INSTANTIATE_TEST_SUITE_P(RowCodes, CheckTestForms,
+                         ::testing::Values(RowCode::Portable, RowCode::Avx2, RowCode::Fastest), rowCodeName);
 
 TEST_P(CheckTestForms, AgreesWithPlainEvaluationOnRandomPicturesWithPlantedPatterns)
 {
@@ -225,7 +231,8 @@ TEST(CheckSummary, SaysHowManyPointsPassAndWhetherThePickedOneIsAlone)
         {{TestForm::CopiedIf, 6, {73482, true}, {5, true}, std::nullopt},
          "Copied test (step 6): 73482 points; strict test (step 6): 5 points. No unique step from 1 to 6."},
         {{TestForm::PointOnly, 2, {1, true}, {1, true}, std::nullopt},
-         "Copied test (colour only): 1 point, only the picked one; strict test (step 2): 1 point, only the picked one."},
+         "Copied test (colour only): 1 point, only the picked one; strict test (step 2): 1 point, only the picked "
+         "one."},
         // The picture changed since the pick: the tests no longer pass there.
         {{TestForm::CopiedIf, 3, {4, false}, {0, false}, 2},
          "Copied test (step 3): 4 points, not the picked one; strict test (step 3): 0 points, not the picked one. "

@@ -132,8 +132,10 @@ TEST(StrictCppFragment, CompilesAsWrittenAndPassesWhereThePlainEvaluationDoes)
         program += " return passed;\n}\n"
                    "int main(int argc,char** argv){TCanvas c;TImage i{&c};TForm f{&i};\n"
                    " for(int y=0;y<H;++y)for(int x=0;x<W;++x){\n"
-                   "  shiftX=x-" + decimal(picked.x) + ";shiftY=y-" + decimal(picked.y) + ";\n"
-                   "  std::putchar(f.Check()?'1':'0');}\n (void)argc;(void)argv;return 0;}\n";
+                   "  shiftX=x-"
+            + decimal(picked.x) + ";shiftY=y-" + decimal(picked.y)
+            + ";\n"
+              "  std::putchar(f.Check()?'1':'0');}\n (void)argc;(void)argv;return 0;}\n";
         const std::string source = folder.file("strict.cpp");
         writeText(source, program);
         const std::string exe = folder.file("strict");
@@ -174,11 +176,12 @@ TEST(StrictPythonFragment, RunsWithPillowOnTheSavedPicture)
         const Scene scene = makeScene(*f, picked, 2, 11);
         const std::string picture = folder.write("picture.bmp", encodeBmp(scene.bitmap));
         const std::string script = folder.file("strict.py");
-        writeText(script, "import sys\nfrom PIL import Image\n\n" + strictPythonFragment(scene.pattern)
-                              + "\n\nimage = Image.open(sys.argv[1])\n"
-                                "print(''.join('1' if point_test(image, x, y) else '0'\n"
-                                "              for y in range(image.height) for x in range(image.width)), end='')\n"
-                                "assert point_test(image)\n");
+        writeText(script,
+                  "import sys\nfrom PIL import Image\n\n" + strictPythonFragment(scene.pattern)
+                      + "\n\nimage = Image.open(sys.argv[1])\n"
+                        "print(''.join('1' if point_test(image, x, y) else '0'\n"
+                        "              for y in range(image.height) for x in range(image.width)), end='')\n"
+                        "assert point_test(image)\n");
         const auto out = run(*python + " '" + script + "' '" + picture + "' 2>&1");
         ASSERT_TRUE(out) << "the script failed";
         EXPECT_EQ(*out, plainResults(scene.bitmap, scene.pattern));

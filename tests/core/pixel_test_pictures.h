@@ -35,7 +35,8 @@ inline const std::vector<FormatCase>& formatCases()
 }
 
 // A bitmap whose pixels take one of `colours` stored values at random (fewer for 1 bit).
-inline Bitmap randomPicture(const FormatCase& f, std::int32_t width, std::int32_t height, int colours, std::mt19937& random)
+inline Bitmap randomPicture(const FormatCase& f, std::int32_t width, std::int32_t height, int colours,
+                            std::mt19937& random)
 {
     std::vector<PaletteEntry> palette;
     if (isPaletteFormat(f.format))

@@ -77,7 +77,8 @@ TEST_F(CheckMenu, CheckCountsBothTestsAndSaysTheSmallestUniqueStep)
     // "step" unchecked: the copied fragment tests the colour alone.
     form->control<QCheckBox>("CheckBox_sixty")->setChecked(false);
     trigger("ActionCheckTest");
-    EXPECT_TRUE(status().startsWith("Copied test (colour only): 2 points; strict test (step 1)")) << status().toStdString();
+    EXPECT_TRUE(status().startsWith("Copied test (colour only): 2 points; strict test (step 1)"))
+        << status().toStdString();
 }
 
 TEST_F(CheckMenu, CommandsNeedAPick)
@@ -100,8 +101,8 @@ TEST_F(CheckMenu, AnIconOrMetafileCannotBeCheckedAndKeepsTheClipboard)
     pressImage(kPicked.x, kPicked.y);
     form->picture().replace(Graphic{GraphicFormat::Icon, {0, 0, 1, 0}, 16, 16});
     QApplication::clipboard()->setText("kept");
-    for (const char* action : {"ActionCheckTest", "ActionStrictCpp", "ActionStrictPython", "ActionStrictAutoHotkey",
-                               "ActionNinePoints"}) {
+    for (const char* action :
+         {"ActionCheckTest", "ActionStrictCpp", "ActionStrictPython", "ActionStrictAutoHotkey", "ActionNinePoints"}) {
         const auto shown = collectMessages([&] { trigger(action); });
         ASSERT_EQ(shown.size(), 1u) << action;
         EXPECT_EQ(shown[0].text, "Can only modify an image if it contains a bitmap.") << action;
@@ -212,7 +213,8 @@ TEST_F(CheckMenu, StrictTestsAndNinePointsGoToTheClipboard)
     EXPECT_TRUE(clipboard().startsWith("20, 20, 255, #FF0000\n18, 18, 1052688, #101010\n"));
     // The copy button beside Y keeps its own text.
     form->control<QPushButton>("BitBtn11")->click();
-    EXPECT_TRUE(clipboard().contains(" || c3==Image1->Canvas->Pixels[x+sz][y-sz] && c4==Image1->Canvas->Pixels[x-sz][y]\n"));
+    EXPECT_TRUE(
+        clipboard().contains(" || c3==Image1->Canvas->Pixels[x+sz][y-sz] && c4==Image1->Canvas->Pixels[x-sz][y]\n"));
     EXPECT_FALSE(clipboard().contains("int x=cx"));
 }
 
