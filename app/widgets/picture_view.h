@@ -6,7 +6,9 @@
 
 #include <QImage>
 #include <QWidget>
+#include <memory>
 
+#include "check_overlay.h"
 #include "picture_surface.h"
 
 class QSinglePointEvent;
@@ -26,9 +28,18 @@ public:
 
     // The picture point under a position in the view's own (logical) coordinates.
     hexopal::Point picturePoint(QPointF position) const;
-    // The square a picture pixel covers in the view: the one mapping from picture to
-    // view, for everything drawn over the picture.
+    // Where a rectangle of picture pixels lies in the view at the current zoom.
+    // Everything drawn over the picture is placed through this.
+    QRectF pictureToView(const QRectF& pictureRect) const;
+    // The square one picture pixel covers in the view.
     QRect pixelRect(hexopal::Point pixel) const;
+
+    // Marks over the picture where a checked test passes; drawn on the view, never
+    // into the picture. Shown until cleared or until the picture changes.
+    void setCheckOverlay(std::shared_ptr<const CheckOverlay> overlay);
+    void clearCheckOverlay();
+    // The overlay while it still applies to the picture, else null.
+    const CheckOverlay* checkOverlay() const;
 
 signals:
     void pressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
@@ -52,9 +63,12 @@ private:
     QPointF positionOf(const QSinglePointEvent* event) const;
     const QImage& bitmapImage();
     void drawMagnified(QPainter& painter, const QImage& image, const QRect& exposed);
+    void paintCheckOverlay(QPainter& painter, const QRect& exposed);
 
     const hexopal::PictureSurface& picture_;
     QImage image_;
     std::uint64_t imageRevision_ = ~std::uint64_t{0};
     int zoom_ = 1;
+    std::shared_ptr<const CheckOverlay> overlay_;
+    QImage overlayImage_; // the tint of every passing point, made once per overlay
 };

@@ -40,6 +40,7 @@ QString droppedFile(const QMimeData* data)
 void TForm1::wireImage1()
 {
     connect(image1_, &PictureView::pressed, this, [this](Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) {
+        image1_->clearCheckOverlay(); // the marks of a check last until the next press
         runHandler(this, [&] { Image1MouseDown(b, m, x, y); });
     });
     connect(image1_, &PictureView::hovered, this, &TForm1::Image1MouseMove);
@@ -88,6 +89,7 @@ void TForm1::Image1KeyNudge(int dx, int dy)
                                          std::min(bitmap->height(), PictureView::kHeight));
     if (!to)
         return;
+    image1_->clearCheckOverlay(); // a nudge is a press elsewhere
     Image1MouseDown(Qt::NoButton, Qt::NoModifier, to->x, to->y);
     const QRect square = image1_->pixelRect(*to);
     scrollBox()->ensureVisible(square.center().x(), square.center().y(), square.width() + 8, square.height() + 8);

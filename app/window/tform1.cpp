@@ -234,6 +234,10 @@ void TForm1::buildMenus()
         a->setObjectName(QString::fromLatin1(spec.name));
         if (spec.shortcut[0] != '\0')
             a->setShortcut(QKeySequence(QString::fromLatin1(spec.shortcut)));
+        if (spec.tip != nullptr) {
+            a->setStatusTip(QString::fromLatin1(spec.tip));
+            a->setToolTip(QString::fromLatin1(spec.tip));
+        }
         a->setShortcutContext(Qt::WindowShortcut);
         const Handler handler = spec.execute;
         connect(a, &QAction::triggered, this, [this, handler] { handle(handler); });

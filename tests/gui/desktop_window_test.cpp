@@ -62,9 +62,12 @@ TEST_F(DesktopWindow, OneTimesIsTheDesignedView)
     form->Image1Zoom(16, QPointF(0, 0));
     EXPECT_EQ(form->image()->size(), QSize(16384, 12288));
     EXPECT_EQ(form->image()->pixelRect({3, 2}), QRect(48, 32, 16, 16));
+    // Marks over the picture follow the zoom through the same mapping.
+    EXPECT_EQ(form->image()->pictureToView(QRectF(3, 2, 2, 1)), QRectF(48, 32, 32, 16));
     form->Image1Zoom(1, QPointF(0, 0));
     EXPECT_EQ(form->image()->size(), QSize(1024, 768));
     EXPECT_EQ(form->image()->pixelRect({3, 2}), QRect(3, 2, 1, 1));
+    EXPECT_EQ(form->image()->pictureToView(QRectF(3, 2, 2, 1)), QRectF(3, 2, 2, 1));
 }
 
 TEST(ClipboardPicture, ImagesOfEveryKindAndTheirFailures)
