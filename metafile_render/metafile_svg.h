@@ -8,3 +8,8 @@
 
 std::string emfToSvg(std::span<const std::uint8_t> bytes, std::int32_t width, std::int32_t height);
 std::string wmfToSvg(std::span<const std::uint8_t> bytes);
+
+// What keeps the Windows metafile library from drawing any file, asked after it
+// failed on one.
+enum class WmfTrouble { None, CannotDraw, NoFonts };
+WmfTrouble wmfLibraryTrouble();

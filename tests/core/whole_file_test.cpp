@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <functional>
+#include <future>
+#include <iostream>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "picture_files.h"
 #include "temp_folder.h"
@@ -103,4 +111,125 @@ TEST(WholeFile, FileOverOneGibibyteIsRefusedBeforeAnythingIsAllocated)
     PictureSurface picture;
     EXPECT_EQ(loadPicture(picture, name).error().message, "Out of memory");
     EXPECT_EQ(picture.bitmap()->width(), 1024);
+}
+
+namespace {
+
+// Something at a name that is not a regular file, made in the test's folder (or,
+// for reading a device, the system's own /dev/zero, which reads as endless zeros
+// while its size says 0).
+struct NotARegularFile {
+    const char* kind;
+    std::function<std::string(const TempFolder&)> make; // empty name: cannot be made here
+};
+
+std::string makeFifo(const TempFolder& folder)
+{
+    const std::string name = folder.file("pipe.bmp");
+    return ::mkfifo(name.c_str(), 0600) == 0 ? name : std::string();
+}
+
+std::string makeFolder(const TempFolder& folder)
+{
+    const std::string name = folder.file("x.bmp");
+    std::filesystem::create_directory(name);
+    return name;
+}
+
+std::string makeSocket(const TempFolder& folder)
+{
+    const std::string name = folder.file("socket.bmp");
+    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (s < 0 || name.size() >= sizeof address.sun_path)
+        return {};
+    name.copy(address.sun_path, name.size());
+    const bool bound = ::bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(s); // the socket file stays
+    return bound ? name : std::string();
+}
+
+// A device node of the folder's own (root only), so that a failing guard could
+// only ever replace this node, never the system's.
+std::string makeZeroDevice(const TempFolder& folder)
+{
+    const std::string name = folder.file("zero.bmp");
+    return ::mknod(name.c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0 ? name : std::string();
+}
+
+const NotARegularFile kNotRegular[] = {
+    {"named pipe", makeFifo},
+    {"folder", makeFolder},
+    {"socket", makeSocket},
+    {"device", makeZeroDevice},
+};
+
+std::filesystem::file_type typeOf(const std::string& name)
+{
+    return std::filesystem::symlink_status(name).type();
+}
+
+// Runs the read on a thread; a read still waiting after a few seconds is a failure
+// (a writer is then opened on a pipe so that the thread ends).
+Result<std::vector<std::uint8_t>> readWithoutWaiting(const std::string& name)
+{
+    auto reading = std::async(std::launch::async, [name] { return readWholeFile(name); });
+    if (reading.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        ADD_FAILURE() << name << ": the read waits";
+        const int writer = ::open(name.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+    }
+    return reading.get();
+}
+
+} // namespace
+
+TEST(WholeFile, AnythingButARegularFileIsRefusedAtOnceAndTheOldPictureStays)
+{
+    TempFolder folder;
+    std::vector<std::string> names{"/dev/zero"};
+    for (const NotARegularFile& c : kNotRegular) {
+        const std::string name = c.make(folder);
+        if (name.empty())
+            std::cout << "[ NOTE     ] no " << c.kind << " can be made here; not tested\n";
+        else
+            names.push_back(name);
+    }
+    for (const std::string& name : names) {
+        const Result<std::vector<std::uint8_t>> read = readWithoutWaiting(name);
+        ASSERT_FALSE(read.ok()) << name;
+        EXPECT_EQ(read.error().message, "Cannot open file " + name);
+        PictureSurface picture;
+        const std::uint64_t revision = picture.revision();
+        EXPECT_EQ(loadPicture(picture, name).error().message, "Cannot open file " + name);
+        EXPECT_EQ(picture.revision(), revision) << name;
+        EXPECT_EQ(picture.bitmap()->width(), 1024) << name;
+    }
+}
+
+TEST(WholeFile, SaveOverAnythingButARegularFileIsRefusedAndLeavesItAsItWas)
+{
+    TempFolder folder;
+    PictureSurface picture;
+    for (const NotARegularFile& c : kNotRegular) {
+        const std::string name = c.make(folder);
+        if (name.empty()) {
+            std::cout << "[ NOTE     ] no " << c.kind << " can be made here; not tested\n";
+            continue;
+        }
+        const std::filesystem::file_type before = typeOf(name);
+        EXPECT_EQ(savePicture(picture, name, {}).error().message, "Cannot create file " + name) << c.kind;
+        EXPECT_EQ(typeOf(name), before) << c.kind;
+        // The same through a link to it: the link and what it points to stay.
+        const std::string link = folder.file(std::string("link to ") + c.kind + ".bmp");
+        std::filesystem::create_symlink(name, link);
+        EXPECT_EQ(replaceFile(link, kOld).error().message, "Cannot create file " + link) << c.kind;
+        EXPECT_EQ(typeOf(name), before) << c.kind;
+        EXPECT_TRUE(std::filesystem::is_symlink(link)) << c.kind;
+    }
+    // Nothing was left behind beside them.
+    for (const std::string& n : folder.names())
+        EXPECT_NE(n.front(), '.') << n;
 }
