@@ -1,7 +1,9 @@
 // Why the Windows metafile library failed, asked only after it failed on a file:
-// two tiny metafiles of the helper's own, a rectangle and a line of text, tell a
-// library that draws nothing from one that finds no font for text.
+// two tiny metafiles of the helper's own, a rectangle and a line of text, and the
+// library's own error report tell a library that draws nothing from one that
+// finds no font.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "metafile_svg.h"
@@ -64,8 +66,11 @@ std::vector<std::uint8_t> metafile(std::uint16_t objects, const Records&... reco
 
 WmfTrouble wmfLibraryTrouble()
 {
-    if (wmfToSvg(metafile(0, kRectangle)).empty())
-        return WmfTrouble::CannotDraw;
+    // The library maps its fonts before it draws anything, so a library without
+    // fonts fails even on the rectangle; its error report says why.
+    std::string errors;
+    if (wmfToSvg(metafile(0, kRectangle), &errors).empty())
+        return errors.find("font") != std::string::npos ? WmfTrouble::NoFonts : WmfTrouble::CannotDraw;
     if (wmfToSvg(metafile(1, kFont, kSelectFont, kText)).empty())
         return WmfTrouble::NoFonts;
     return WmfTrouble::None;

@@ -115,9 +115,8 @@ TEST(WholeFile, FileOverOneGibibyteIsRefusedBeforeAnythingIsAllocated)
 
 namespace {
 
-// Something at a name that is not a regular file, made in the test's folder (or,
-// for reading a device, the system's own /dev/zero, which reads as endless zeros
-// while its size says 0).
+// Something at a name that is not a regular file, made in the test's folder. A
+// device such as /dev/zero reads as endless zeros while its size says 0.
 struct NotARegularFile {
     const char* kind;
     std::function<std::string(const TempFolder&)> make; // empty name: cannot be made here
@@ -170,11 +169,15 @@ std::filesystem::file_type typeOf(const std::string& name)
     return std::filesystem::symlink_status(name).type();
 }
 
-// Runs the read on a thread; a read still waiting after a few seconds is a failure
-// (a writer is then opened on a pipe so that the thread ends).
-Result<std::vector<std::uint8_t>> readWithoutWaiting(const std::string& name)
+// Runs the read on a thread and gives its error message ("" when it read); a read
+// still waiting after a few seconds is a failure (a writer is then opened on a
+// pipe so that the thread ends).
+std::string readWithoutWaiting(const std::string& name)
 {
-    auto reading = std::async(std::launch::async, [name] { return readWholeFile(name); });
+    auto reading = std::async(std::launch::async, [name] {
+        const Result<std::vector<std::uint8_t>> read = readWholeFile(name);
+        return read ? std::string() : read.error().message;
+    });
     if (reading.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
         ADD_FAILURE() << name << ": the read waits";
         const int writer = ::open(name.c_str(), O_WRONLY | O_NONBLOCK);
@@ -189,7 +192,10 @@ Result<std::vector<std::uint8_t>> readWithoutWaiting(const std::string& name)
 TEST(WholeFile, AnythingButARegularFileIsRefusedAtOnceAndTheOldPictureStays)
 {
     TempFolder folder;
-    std::vector<std::string> names{"/dev/zero"};
+    // The system's own /dev/zero, read through a link with a picture's extension.
+    const std::string systemZero = folder.file("system zero.bmp");
+    std::filesystem::create_symlink("/dev/zero", systemZero);
+    std::vector<std::string> names{systemZero};
     for (const NotARegularFile& c : kNotRegular) {
         const std::string name = c.make(folder);
         if (name.empty())
@@ -198,9 +204,7 @@ TEST(WholeFile, AnythingButARegularFileIsRefusedAtOnceAndTheOldPictureStays)
             names.push_back(name);
     }
     for (const std::string& name : names) {
-        const Result<std::vector<std::uint8_t>> read = readWithoutWaiting(name);
-        ASSERT_FALSE(read.ok()) << name;
-        EXPECT_EQ(read.error().message, "Cannot open file " + name);
+        EXPECT_EQ(readWithoutWaiting(name), "Cannot open file " + name);
         PictureSurface picture;
         const std::uint64_t revision = picture.revision();
         EXPECT_EQ(loadPicture(picture, name).error().message, "Cannot open file " + name);
