@@ -1,6 +1,7 @@
 #include "picture_dialog.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QGridLayout>
 #include <QLineEdit>
 
@@ -70,4 +71,23 @@ std::optional<QString> PictureDialog::execute()
         return std::nullopt;
     lastName_ = selectedFiles().front();
     return lastName_;
+}
+
+// The name field's completion popup is a window of its own, which would otherwise
+// outlive the dialog and take the next press on the main window only to close. It
+// closes with the dialog, and its completer lets go of the hidden name field, so
+// that a folder listing that arrives late cannot bring it up again; the field takes
+// it back when the dialog shows.
+void PictureDialog::showEvent(QShowEvent* event)
+{
+    if (auto* nameEdit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); nameEdit && nameEdit->completer())
+        nameEdit->completer()->setWidget(nameEdit);
+    QFileDialog::showEvent(event);
+}
+
+void PictureDialog::hideEvent(QHideEvent* event)
+{
+    if (auto* nameEdit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); nameEdit && nameEdit->completer())
+        nameEdit->completer()->setWidget(nullptr); // also hides the popup
+    QFileDialog::hideEvent(event);
 }

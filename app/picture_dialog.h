@@ -22,6 +22,10 @@ public:
     QString lastName() const { return lastName_; }
     PicturePreview* preview() const { return preview_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
     QString lastName_;
     PicturePreview* preview_ = nullptr;

@@ -2,17 +2,14 @@
 
 #include <csignal>
 #include <fcntl.h>
-#include <functional>
 #include <future>
 #include <iostream>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include "picture_files.h"
+#include "not_regular_files.h"
 #include "temp_folder.h"
 #include "whole_file.h"
 
@@ -114,55 +111,6 @@ TEST(WholeFile, FileOverOneGibibyteIsRefusedBeforeAnythingIsAllocated)
 }
 
 namespace {
-
-// Something at a name that is not a regular file, made in the test's folder. A
-// device such as /dev/zero reads as endless zeros while its size says 0.
-struct NotARegularFile {
-    const char* kind;
-    std::function<std::string(const TempFolder&)> make; // empty name: cannot be made here
-};
-
-std::string makeFifo(const TempFolder& folder)
-{
-    const std::string name = folder.file("pipe.bmp");
-    return ::mkfifo(name.c_str(), 0600) == 0 ? name : std::string();
-}
-
-std::string makeFolder(const TempFolder& folder)
-{
-    const std::string name = folder.file("x.bmp");
-    std::filesystem::create_directory(name);
-    return name;
-}
-
-std::string makeSocket(const TempFolder& folder)
-{
-    const std::string name = folder.file("socket.bmp");
-    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (s < 0 || name.size() >= sizeof address.sun_path)
-        return {};
-    name.copy(address.sun_path, name.size());
-    const bool bound = ::bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    ::close(s); // the socket file stays
-    return bound ? name : std::string();
-}
-
-// A device node of the folder's own (root only), so that a failing guard could
-// only ever replace this node, never the system's.
-std::string makeZeroDevice(const TempFolder& folder)
-{
-    const std::string name = folder.file("zero.bmp");
-    return ::mknod(name.c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0 ? name : std::string();
-}
-
-const NotARegularFile kNotRegular[] = {
-    {"named pipe", makeFifo},
-    {"folder", makeFolder},
-    {"socket", makeSocket},
-    {"device", makeZeroDevice},
-};
 
 std::filesystem::file_type typeOf(const std::string& name)
 {
