@@ -30,9 +30,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 # The libraries the program links come from dpkg-shlibdeps. What it only loads at run
 # time is named here: the SVG plugins, which draw the window icon, and the condensed
-# DejaVu face, without which the window's captions do not fit their controls.
+# DejaVu face, without which the window's captions do not fit their controls, and the
+# URW fonts, without which the WMF library cannot start and draws no metafile.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, fonts-dejavu-extra")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, fonts-dejavu-extra, fonts-urw-base35")
 include(CPack)
 
 # The installed tree: program, menu entry, icon and metainfo, checked by their validators.
