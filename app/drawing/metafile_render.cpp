@@ -5,9 +5,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <initializer_list>
 #include <utility>
 
-#include "metafile_check.h"
+#include "messages.h"
 #include "metafile_helper_exit.h"
 
 namespace {
@@ -41,7 +42,20 @@ void stop(QProcess& process)
     process.waitForFinished(-1);
 }
 
-hexopal::Error error(const QString& message) { return hexopal::makeError(message.toStdString()); }
+// The message with its "%s" filled in order by the texts.
+hexopal::Error error(const char* message, std::initializer_list<QString> texts)
+{
+    QString filled = QString::fromUtf8(message);
+    qsizetype from = 0;
+    for (const QString& text : texts) {
+        const qsizetype at = filled.indexOf(QStringLiteral("%s"), from);
+        if (at < 0)
+            break;
+        filled.replace(at, 2, text);
+        from = at + text.size();
+    }
+    return hexopal::makeError(filled.toStdString());
+}
 
 hexopal::Error notValid() { return hexopal::makeError(hexopal::kMetafileNotValid); }
 
@@ -62,22 +76,15 @@ hexopal::Error failureOf(const QProcess& process, const QByteArray& errorOutput)
     case HelperExit::NotValid:
         return notValid();
     case HelperExit::FontsMissing:
-        return error(QStringLiteral("Cannot draw Windows metafiles: the fonts for their text are missing "
-                                    "(the URW base fonts, package fonts-urw-base35)"));
+        return error(hexopal::kHelperFontsMissing, {});
     case HelperExit::LibraryCannotDraw:
-        return error(QStringLiteral("Cannot draw Windows metafiles: the drawing library libwmf of the helper "
-                                    "program %1 draws nothing")
-                         .arg(process.program()));
+        return error(hexopal::kHelperLibraryDrawsNothing, {process.program()});
     case HelperExit::Drawn:
         break;
     }
     if (const QString library = missingLibrary(errorOutput); !library.isEmpty())
-        return error(QStringLiteral("Cannot draw metafiles: the library %1, which the helper program %2 needs, "
-                                    "is missing")
-                         .arg(library, process.program()));
-    return error(QStringLiteral("Cannot draw metafiles: the helper program %1 ended without a drawing (exit code %2)")
-                     .arg(process.program())
-                     .arg(process.exitCode()));
+        return error(hexopal::kHelperLibraryMissing, {library, process.program()});
+    return error(hexopal::kHelperEnded, {process.program(), QString::number(process.exitCode())});
 }
 
 } // namespace
@@ -96,11 +103,9 @@ hexopal::Result<QByteArray> metafileToSvg(const hexopal::Graphic& metafile)
     process.start();
     if (!process.waitForStarted(static_cast<int>(timeLimitMs))) {
         stop(process);
-        return error(process.error() == QProcess::FailedToStart
-                         ? QStringLiteral("Cannot draw metafiles: the helper program %1 is missing or is not executable")
-                               .arg(process.program())
-                         : QStringLiteral("Cannot draw metafiles: the helper program %1 did not start in time")
-                               .arg(process.program()));
+        return error(process.error() == QProcess::FailedToStart ? hexopal::kHelperNotRunnable
+                                                                  : hexopal::kHelperNotStarted,
+                     {process.program()});
     }
     process.write(reinterpret_cast<const char*>(metafile.bytes.data()), static_cast<qint64>(metafile.bytes.size()));
     process.closeWriteChannel();
