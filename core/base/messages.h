@@ -23,7 +23,7 @@ inline constexpr const char* kHelperNotRunnable =
     "Cannot draw metafiles: the helper program %s is missing or is not executable";
 inline constexpr const char* kHelperNotStarted = "Cannot draw metafiles: the helper program %s did not start in time";
 inline constexpr const char* kHelperLibraryMissing =
-    "Cannot draw metafiles: the library %s, which the helper program %s needs, is missing";
+    "Cannot draw metafiles: the library %s, which the helper program %s needs, is missing or cannot be loaded";
 inline constexpr const char* kHelperFontsMissing = "Cannot draw Windows metafiles: the fonts for their text are missing "
                                                    "(the URW base fonts, package fonts-urw-base35)";
 inline constexpr const char* kHelperLibraryDrawsNothing =

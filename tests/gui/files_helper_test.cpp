@@ -4,6 +4,7 @@
 // program goes on either way. Shell scripts stand in for the helper.
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include "../core/temp_folder.h"
@@ -43,7 +44,8 @@ const Behaviour kBehaviours[] = {
     {"lacks a library",
      "echo \"$0: error while loading shared libraries: libwmf-0.2.so.7: cannot open shared object file: "
      "No such file or directory\" >&2; exit 127\n",
-     QStringLiteral("Cannot draw metafiles: the library libwmf-0.2.so.7, which the helper program %1 needs, is missing")},
+     QStringLiteral("Cannot draw metafiles: the library libwmf-0.2.so.7, which the helper program %1 needs, is missing "
+                    "or cannot be loaded")},
     {"finds no fonts", "cat >/dev/null; exit 72\n",
      QStringLiteral("Cannot draw Windows metafiles: the fonts for their text are missing "
                     "(the URW base fonts, package fonts-urw-base35)")},
@@ -117,40 +119,92 @@ TEST(FilesHelper, AHelperMendedWhileTheProgramRunsDrawsTheSameMetafile)
     EXPECT_EQ(QString::fromStdString(drawn.error().message), QString(kNotRunnable).replace("%1", missing));
 }
 
-// The real helper, with the folder of its library's fonts hidden from it (a mount
-// namespace of its own), as on a system where those fonts were never installed.
+namespace {
+
+// The real helper, run in a mount namespace of its own after the mount command, so
+// that it meets a system where something it needs was never installed; empty when
+// no such namespace can be made here.
+QString realHelperAfter(const TempFolder& folder, const QString& mount)
+{
+    if (QProcess::execute(QStringLiteral("unshare"), {QStringLiteral("-rm"), QStringLiteral("true")}) != 0)
+        return {};
+    const QString program = QString::fromStdString(folder.file("real helper"));
+    QFile script(program);
+    if (!script.open(QIODevice::WriteOnly))
+        return {};
+    script.write("#!/bin/sh\nexec unshare -rm sh -c '" + mount.toUtf8() + " && exec \"$0\" \"$@\"' "
+                 HEXOPAL_BINARY_DIR "/hexopal-metafile-render \"$@\"\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return program;
+}
+
+hexopal::Graphic metafileFrom(const QString& name, hexopal::GraphicFormat format)
+{
+    QFile file(name);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    return hexopal::Graphic{format, std::vector<std::uint8_t>(bytes.begin(), bytes.end()), 100, 100};
+}
+
+// Where the dynamic loader finds a library of the real helper, from ldd.
+QString libraryPath(const QString& name)
+{
+    QProcess ldd;
+    ldd.start(QStringLiteral("ldd"), {QStringLiteral(HEXOPAL_BINARY_DIR "/hexopal-metafile-render")});
+    ldd.waitForFinished();
+    const QRegularExpression line(QRegularExpression::escape(name) + QStringLiteral(" => (\\S+)"));
+    return line.match(QString::fromLocal8Bit(ldd.readAllStandardOutput())).captured(1);
+}
+
+const QString kWmf = QStringLiteral(HEXOPAL_SHARED_DIR "/metafiles/wmf/text.wmf");
+const QString kEmf = QStringLiteral(HEXOPAL_SHARED_DIR "/metafiles/emf/drawing.emf");
+
+} // namespace
+
+// With the folder of its library's fonts hidden, as where the fonts were never
+// installed: Windows metafiles cannot be drawn and the message says why; enhanced
+// metafiles, drawn by the other library, still are.
 TEST(FilesHelper, RealHelperWithoutItsFontsSaysSoAndStillDrawsEnhancedMetafiles)
 {
     const QString fonts = QStringLiteral("/usr/share/fonts/type1/urw-base35");
-    const QString wmf = QStringLiteral(HEXOPAL_SHARED_DIR "/metafiles/wmf/text.wmf");
-    const QString emf = QStringLiteral(HEXOPAL_SHARED_DIR "/metafiles/emf/drawing.emf");
-    if (!QFile::exists(wmf) || !QFile::exists(emf))
-        GTEST_SKIP() << "no shared metafiles";
-    if (QProcess::execute(QStringLiteral("unshare"), {"-rm", "true"}) != 0 || !QFile::exists(fonts))
-        GTEST_SKIP() << "no mount namespace can be made here, or the fonts are not where libwmf looks";
+    if (!QFile::exists(kWmf) || !QFile::exists(kEmf) || !QFile::exists(fonts))
+        GTEST_SKIP() << "no shared metafiles, or the fonts are not where libwmf looks";
     TempFolder folder;
-    const Behaviour withoutFonts{"without fonts", nullptr, {}};
-    const QString program = writeScript(folder, withoutFonts);
-    const QByteArray script = "#!/bin/sh\nexec unshare -rm sh -c 'mount -t tmpfs none " + fonts.toUtf8()
-                            + " && exec \"$0\" \"$@\"' " HEXOPAL_BINARY_DIR "/hexopal-metafile-render \"$@\"\n";
-    QFile file(program);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(script);
-    file.close();
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-
-    const auto read = [](const QString& name, hexopal::GraphicFormat format) {
-        QFile f(name);
-        f.open(QIODevice::ReadOnly);
-        const QByteArray bytes = f.readAll();
-        return hexopal::Graphic{format, std::vector<std::uint8_t>(bytes.begin(), bytes.end()), 100, 100};
-    };
-    hexopal::Graphic text = read(wmf, hexopal::GraphicFormat::Wmf);
+    const QString program = realHelperAfter(folder, QStringLiteral("mount -t tmpfs none ") + fonts);
+    if (program.isEmpty())
+        GTEST_SKIP() << "no mount namespace can be made here";
+    hexopal::Graphic text = metafileFrom(kWmf, hexopal::GraphicFormat::Wmf);
+    text.bytes.push_back(0); // bytes of their own, so that no drawing of them is kept from before
     const hexopal::Status status = checkWith(program, text, 10000);
     ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.error().message,
               "Cannot draw Windows metafiles: the fonts for their text are missing "
               "(the URW base fonts, package fonts-urw-base35)");
-    hexopal::Graphic drawing = read(emf, hexopal::GraphicFormat::Emf);
+    hexopal::Graphic drawing = metafileFrom(kEmf, hexopal::GraphicFormat::Emf);
+    drawing.bytes.push_back(1);
     EXPECT_TRUE(checkWith(program, drawing, 10000).ok());
+}
+
+// With its Windows metafile library spoilt (an empty file in its place), the helper
+// cannot start at all: the message names the library.
+TEST(FilesHelper, RealHelperWhoseLibraryCannotBeLoadedNamesIt)
+{
+    const QString library = libraryPath(QStringLiteral("libwmf-0.2.so.7"));
+    if (!QFile::exists(kEmf) || library.isEmpty())
+        GTEST_SKIP() << "no shared metafiles, or the helper does not load libwmf-0.2.so.7";
+    TempFolder folder;
+    const QString empty = QString::fromStdString(folder.write("empty", {}));
+    const QString program = realHelperAfter(folder, QStringLiteral("mount --bind \"") + empty + "\" " + library);
+    if (program.isEmpty())
+        GTEST_SKIP() << "no mount namespace can be made here";
+    hexopal::Graphic drawing = metafileFrom(kEmf, hexopal::GraphicFormat::Emf);
+    drawing.bytes.push_back(0); // bytes of their own, so that no drawing of them is kept from before
+    const hexopal::Status status = checkWith(program, drawing, 10000);
+    ASSERT_FALSE(status.ok());
+    // The loader names the library as it found it, here by its full path.
+    EXPECT_EQ(QString::fromStdString(status.error().message),
+              QStringLiteral("Cannot draw metafiles: the library %1, which the helper program %2 needs, is missing "
+                             "or cannot be loaded")
+                  .arg(library, program));
 }
