@@ -37,10 +37,8 @@ protected:
     static ModalStep typeWithKeysAndReturn(const QString& name)
     {
         return [name](QWidget* window) {
-            // The keys go where the focus is once the server has given it to the dialog.
-            auto* nameEdit = window->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            ASSERT_TRUE(QTest::qWaitFor([nameEdit] { return QApplication::focusWidget() == nameEdit; }, 5000))
-                << "the name field never had the focus";
+            ASSERT_TRUE(waitForKeyboard(window->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))))
+                << "the name field never had the keyboard";
             ASSERT_TRUE(realKey(QStringLiteral("ctrl+a")));
             ASSERT_TRUE(realType(name));
             EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000))

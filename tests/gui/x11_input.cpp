@@ -1,6 +1,7 @@
 #include "x11_input.h"
 
 #include <QEvent>
+#include <QApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -60,4 +61,18 @@ bool ReleaseCounter::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::MouseButtonRelease)
         ++count_;
     return QObject::eventFilter(watched, event);
+}
+
+bool waitForKeyboard(const QWidget* widget, int timeoutMs)
+{
+    const QString window = QString::number(widget->window()->winId());
+    return QTest::qWaitFor(
+        [&] {
+            QProcess focus;
+            focus.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")});
+            focus.waitForFinished();
+            return QString::fromLatin1(focus.readAllStandardOutput()).trimmed() == window
+                && QApplication::focusWidget() == widget;
+        },
+        timeoutMs);
 }

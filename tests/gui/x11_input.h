@@ -43,3 +43,8 @@ protected:
 private:
     int count_ = 0;
 };
+
+// Waits until the X server gives the keyboard to the widget's window, which may
+// come later than the window's activation inside the program; keys sent before go
+// to the window that had the keyboard.
+bool waitForKeyboard(const QWidget* widget, int timeoutMs = 5000);
