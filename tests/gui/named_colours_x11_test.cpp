@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyleHints>
 
 #include "form_fixture.h"
 #include "named_colours.h"
@@ -79,7 +80,7 @@ TEST_F(X11NamedColours, APressWithCtrlOnTheSelectedRowKeepsIt)
 {
     pressRow(3);
     // Later than a double click would be.
-    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
     pressRow(3, {QStringLiteral("ctrl")});
     EXPECT_EQ(list()->selectedItems().size(), 1);
     EXPECT_EQ(list()->currentRow(), 3);
