@@ -202,14 +202,14 @@ TEST_F(FilesCommands, OpenAndSaveOfWhatIsNotARegularFileAreRefusedAtOnce)
             continue;
         SCOPED_TRACE(c.kind);
         ++tried;
-        const std::uint64_t revision = form->PictureSurface().revision();
+        const std::uint64_t revision = form->picture().revision();
         form->statusText()->setText(QStringLiteral("before"));
         QString title;
         QString text;
         EXPECT_EQ(open({typeFileName(name), readMessage(title, text)}), 2);
         EXPECT_EQ(text, QStringLiteral("Cannot open file ") + name + QStringLiteral("."));
-        EXPECT_EQ(form->PictureSurface().revision(), revision);
-        EXPECT_EQ(form->PictureSurface().width(), 1024);
+        EXPECT_EQ(form->picture().revision(), revision);
+        EXPECT_EQ(form->picture().width(), 1024);
         text.clear();
         EXPECT_EQ(save({typeFileName(name), readMessage(title, text)}), 2);
         EXPECT_EQ(text, QStringLiteral("Cannot create file ") + name + QStringLiteral("."));

@@ -72,7 +72,7 @@ protected:
         QObject::connect(clear, &QPushButton::clicked, &counting, [&] { ++clicks; });
         ASSERT_TRUE(realClick(clear));
         EXPECT_TRUE(QTest::qWaitFor([&] { return clicks == 1; }, 5000)) << "the first press after the dialog was lost";
-        EXPECT_EQ(form->PictureSurface().pixel(0, 0).value(), hexopal::kTeal);
+        EXPECT_EQ(form->picture().pixel(0, 0).value(), hexopal::kTeal);
     }
 
     QString folderPath() const { return QString::fromStdString(folder.path().string()); }
@@ -89,7 +89,7 @@ TEST_F(X11FileDialogs, SaveUnderATypedExistingNameLeavesNoPopupBehind)
     // Twice: the dialog's name field completes again when it opens again.
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
-        form->PictureSurface().bitmapAccess().fill(hexopal::Rect{0, 0, 1024, 768}, hexopal::kWhite);
+        form->picture().bitmapAccess().fill(hexopal::Rect{0, 0, 1024, 768}, hexopal::kWhite);
         EXPECT_EQ(runWithModalSteps([&] { form->handle(&TForm1::ActionSaveExecute); },
                                     {typeWithKeysAndReturn(QStringLiteral("picture.bmp"))}),
                   1);
@@ -105,6 +105,6 @@ TEST_F(X11FileDialogs, OpenOfATypedNameLeavesNoPopupBehind)
     EXPECT_EQ(runWithModalSteps([&] { form->handle(&TForm1::ActionOpenExecute); },
                                 {typeWithKeysAndReturn(QStringLiteral("picture.bmp"))}),
               1);
-    EXPECT_EQ(form->PictureSurface().width(), 3);
+    EXPECT_EQ(form->picture().width(), 3);
     expectNoPopupAndTheNextPressWorks(dialog);
 }

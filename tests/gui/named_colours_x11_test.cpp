@@ -50,7 +50,7 @@ protected:
         QObject::connect(form->control<QPushButton>(name), &QPushButton::clicked, [this] { ++clicks; });
     }
 
-    hexopal::TColor pictureColour() const { return form->PictureSurface().pixel(512, 384).value(); }
+    hexopal::TColor pictureColour() const { return form->picture().pixel(512, 384).value(); }
 
     int clicks = 0;
     ReleaseCounter* rowReleases = nullptr; // owned by the list
