@@ -58,8 +58,9 @@ PictureDialog::PictureDialog(QWidget* parent, Purpose purpose) : QFileDialog(par
     connect(this, &QFileDialog::currentChanged, preview_, &PicturePreview::showFile);
     // Room for the file list's columns beside the preview.
     resize(sizeHint().expandedTo(QSize(880, 500)));
-    if (auto* nameEdit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-        connect(nameEdit, &QLineEdit::textChanged, this, [this] { preview_->showFile(selectedFiles().value(0)); });
+    nameEdit_ = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (nameEdit_ != nullptr)
+        connect(nameEdit_, &QLineEdit::textChanged, this, [this] { preview_->showFile(selectedFiles().value(0)); });
 }
 
 std::optional<QString> PictureDialog::execute()
@@ -80,14 +81,14 @@ std::optional<QString> PictureDialog::execute()
 // it back when the dialog shows.
 void PictureDialog::showEvent(QShowEvent* event)
 {
-    if (auto* nameEdit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); nameEdit && nameEdit->completer())
-        nameEdit->completer()->setWidget(nameEdit);
+    if (nameEdit_ != nullptr && nameEdit_->completer() != nullptr)
+        nameEdit_->completer()->setWidget(nameEdit_);
     QFileDialog::showEvent(event);
 }
 
 void PictureDialog::hideEvent(QHideEvent* event)
 {
-    if (auto* nameEdit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); nameEdit && nameEdit->completer())
-        nameEdit->completer()->setWidget(nullptr); // also hides the popup
+    if (nameEdit_ != nullptr && nameEdit_->completer() != nullptr)
+        nameEdit_->completer()->setWidget(nullptr); // also hides the popup
     QFileDialog::hideEvent(event);
 }

@@ -7,6 +7,7 @@
 #include <optional>
 
 class PicturePreview;
+class QLineEdit;
 
 class PictureDialog : public QFileDialog {
     Q_OBJECT
@@ -29,4 +30,5 @@ protected:
 private:
     QString lastName_;
     PicturePreview* preview_ = nullptr;
+    QLineEdit* nameEdit_ = nullptr; // the dialog's own name field
 };
