@@ -191,6 +191,7 @@ QScrollArea* TForm1::buildPictureArea(QWidget* parent)
     image1_->setFixedSize(1024, 768);
     image1_->setCursor(Qt::CrossCursor);
     connect(image1_, &PictureView::pressed, this, [this](Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) {
+        image1_->clearCheckOverlay(); // the marks of a check last until the next press
         runHandler(this, [&] { Image1MouseDown(b, m, x, y); });
     });
     box->setWidget(image1_);
@@ -236,6 +237,10 @@ void TForm1::buildMenus()
         a->setObjectName(QString::fromLatin1(spec.name));
         if (spec.shortcut[0] != '\0')
             a->setShortcut(QKeySequence(QString::fromLatin1(spec.shortcut)));
+        if (spec.tip != nullptr) {
+            a->setStatusTip(QString::fromLatin1(spec.tip));
+            a->setToolTip(QString::fromLatin1(spec.tip));
+        }
         a->setShortcutContext(Qt::WindowShortcut);
         const Handler handler = spec.execute;
         connect(a, &QAction::triggered, this, [this, handler] { handle(handler); });
