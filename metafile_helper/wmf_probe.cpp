@@ -26,8 +26,7 @@ struct Words {
         words.push_back(static_cast<std::uint16_t>(v));
         words.push_back(static_cast<std::uint16_t>(v >> 16));
     }
-    template <std::size_t N>
-    void record(const std::uint16_t (&r)[N])
+    template <std::size_t N> void record(const std::uint16_t (&r)[N])
     {
         u32(static_cast<std::uint32_t>(N + 2));
         words.insert(words.end(), r, r + N);
@@ -36,8 +35,7 @@ struct Words {
 };
 
 // A memory metafile of 100 x 100 logical units holding the records.
-template <typename... Records>
-std::vector<std::uint8_t> metafile(std::uint16_t objects, const Records&... records)
+template <typename... Records> std::vector<std::uint8_t> metafile(std::uint16_t objects, const Records&... records)
 {
     Words body;
     constexpr std::uint16_t windowOrigin[] = {0x020B, 0, 0};

@@ -1,10 +1,10 @@
 // libwmf's headers define macros (U8, U16, U32) that clash with other libraries'
 // names, so they are included only here.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <libwmf/api.h>
 #include <libwmf/svg.h>
-#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,7 +106,7 @@ std::string wmfToSvg(std::span<const std::uint8_t> bytes, std::string* errors)
     std::size_t logLength = 0;
     options.error_out = errors != nullptr ? open_memstream(&log, &logLength) : nullptr;
     const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_DEBUG
-                              | (options.error_out != nullptr ? WMF_OPT_LOG_ERROR : WMF_OPT_NO_ERROR);
+        | (options.error_out != nullptr ? WMF_OPT_LOG_ERROR : WMF_OPT_NO_ERROR);
     const std::string svg = draw(contents, flags, options);
     if (options.error_out != nullptr) {
         std::fclose(options.error_out);

@@ -99,12 +99,13 @@ hexopal::Result<QByteArray> metafileToSvg(const hexopal::Graphic& metafile)
     const qint64 timeLimitMs = helper.timeLimitMs;
     QProcess process;
     process.setProgram(helper.program.isEmpty() ? helperPath() : helper.program);
-    process.setArguments({metafile.format == hexopal::GraphicFormat::Emf ? QStringLiteral("emf") : QStringLiteral("wmf")});
+    process.setArguments(
+        {metafile.format == hexopal::GraphicFormat::Emf ? QStringLiteral("emf") : QStringLiteral("wmf")});
     process.start();
     if (!process.waitForStarted(static_cast<int>(timeLimitMs))) {
         stop(process);
         return error(process.error() == QProcess::FailedToStart ? hexopal::kHelperNotRunnable
-                                                                  : hexopal::kHelperNotStarted,
+                                                                : hexopal::kHelperNotStarted,
                      {process.program()});
     }
     process.write(reinterpret_cast<const char*>(metafile.bytes.data()), static_cast<qint64>(metafile.bytes.size()));

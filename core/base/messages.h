@@ -24,8 +24,9 @@ inline constexpr const char* kHelperNotRunnable =
 inline constexpr const char* kHelperNotStarted = "Cannot draw metafiles: the helper program %s did not start in time";
 inline constexpr const char* kHelperLibraryMissing =
     "Cannot draw metafiles: the library %s, which the helper program %s needs, is missing or cannot be loaded";
-inline constexpr const char* kHelperFontsMissing = "Cannot draw Windows metafiles: the fonts for their text are missing "
-                                                   "(the URW base fonts, package fonts-urw-base35)";
+inline constexpr const char* kHelperFontsMissing =
+    "Cannot draw Windows metafiles: the fonts for their text are missing "
+    "(the URW base fonts, package fonts-urw-base35)";
 inline constexpr const char* kHelperLibraryDrawsNothing =
     "Cannot draw Windows metafiles: the drawing library libwmf of the helper program %s draws nothing";
 inline constexpr const char* kHelperEnded =

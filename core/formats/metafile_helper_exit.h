@@ -7,10 +7,10 @@
 namespace hexopal {
 
 enum class HelperExit : int {
-    Drawn = 0,              // the SVG is on standard output
-    NotValid = 65,          // the file is not a metafile that can be drawn
+    Drawn = 0, // the SVG is on standard output
+    NotValid = 65, // the file is not a metafile that can be drawn
     LibraryCannotDraw = 70, // the drawing library draws nothing, not even a plain figure
-    FontsMissing = 72,      // the drawing library draws figures but finds no font for text
+    FontsMissing = 72, // the drawing library draws figures but finds no font for text
 };
 
 } // namespace hexopal

@@ -65,7 +65,7 @@ std::string resolvedTarget(const std::string& fileName)
 // would put a plain file in its place.
 bool isRegularFile(const std::string& target)
 {
-    struct stat info {};
+    struct stat info { };
     return ::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 

@@ -8,8 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "picture_files.h"
 #include "not_regular_files.h"
+#include "picture_files.h"
 #include "temp_folder.h"
 #include "whole_file.h"
 
@@ -112,10 +112,7 @@ TEST(WholeFile, FileOverOneGibibyteIsRefusedBeforeAnythingIsAllocated)
 
 namespace {
 
-std::filesystem::file_type typeOf(const std::string& name)
-{
-    return std::filesystem::symlink_status(name).type();
-}
+std::filesystem::file_type typeOf(const std::string& name) { return std::filesystem::symlink_status(name).type(); }
 
 // Runs the read on a thread and gives its error message ("" when it read); a read
 // still waiting after a few seconds is a failure (a writer is then opened on a

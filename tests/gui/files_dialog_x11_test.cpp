@@ -93,7 +93,8 @@ TEST_F(X11FileDialogs, SaveUnderATypedExistingNameLeavesNoPopupBehind)
         EXPECT_EQ(runWithModalSteps([&] { form->handle(&TForm1::ActionSaveExecute); },
                                     {typeWithKeysAndReturn(QStringLiteral("picture.bmp"))}),
                   1);
-        EXPECT_EQ(form->statusText()->text(), QStringLiteral("Ok save to ") + folderPath() + QStringLiteral("/picture.bmp"));
+        EXPECT_EQ(form->statusText()->text(),
+                  QStringLiteral("Ok save to ") + folderPath() + QStringLiteral("/picture.bmp"));
         expectNoPopupAndTheNextPressWorks(dialog);
     }
 }

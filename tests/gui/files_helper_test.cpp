@@ -15,15 +15,19 @@
 namespace {
 
 const QString kNotValid = QStringLiteral("Metafile is not valid");
-const QString kNotRunnable = QStringLiteral("Cannot draw metafiles: the helper program %1 is missing or is not executable");
-const QString kEndedAtOnce = QStringLiteral("Cannot draw metafiles: the helper program %1 ended without a drawing (exit code %2)");
+const QString kNotRunnable = QStringLiteral(
+    "Cannot draw metafiles: the helper program %1 is missing or is not executable");
+const QString kEndedAtOnce = QStringLiteral(
+    "Cannot draw metafiles: the helper program %1 ended without a drawing (exit code %2)");
 
-#define SMALL_SVG_ECHO "echo '<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><rect width=\"10\" height=\"10\"/></svg>'\n"
+#define SMALL_SVG_ECHO                                                                                                 \
+    "echo '<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><rect width=\"10\" "                   \
+    "height=\"10\"/></svg>'\n"
 
 struct Behaviour {
     const char* name;
     const char* script; // nullptr: no program at that path
-    QString message;    // empty when it draws; %1 is the program
+    QString message; // empty when it draws; %1 is the program
     bool executable = true;
 };
 
@@ -50,7 +54,8 @@ const Behaviour kBehaviours[] = {
      QStringLiteral("Cannot draw Windows metafiles: the fonts for their text are missing "
                     "(the URW base fonts, package fonts-urw-base35)")},
     {"has a library that draws nothing", "cat >/dev/null; exit 70\n",
-     QStringLiteral("Cannot draw Windows metafiles: the drawing library libwmf of the helper program %1 draws nothing")},
+     QStringLiteral(
+         "Cannot draw Windows metafiles: the drawing library libwmf of the helper program %1 draws nothing")},
 };
 
 static_assert(static_cast<int>(hexopal::HelperExit::NotValid) == 65);
@@ -66,7 +71,8 @@ QString writeScript(const TempFolder& folder, const Behaviour& b)
     EXPECT_TRUE(script.open(QIODevice::WriteOnly));
     script.write(QByteArray("#!/bin/sh\n") + b.script);
     script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | (b.executable ? QFile::ExeOwner : QFile::Permissions()));
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner
+                          | (b.executable ? QFile::ExeOwner : QFile::Permissions()));
     return program;
 }
 
@@ -96,7 +102,8 @@ TEST(FilesHelper, EachOutcomeOfTheHelperGivesItsTrueCause)
         const hexopal::Status status = checkWith(program, metafile);
         EXPECT_EQ(status.ok(), b.message.isEmpty()) << b.name;
         if (!status.ok()) {
-            EXPECT_EQ(QString::fromStdString(status.error().message), QString(b.message).replace("%1", program)) << b.name;
+            EXPECT_EQ(QString::fromStdString(status.error().message), QString(b.message).replace("%1", program))
+                << b.name;
         }
     }
 }
@@ -132,8 +139,8 @@ QString realHelperAfter(const TempFolder& folder, const QString& mount)
     QFile script(program);
     if (!script.open(QIODevice::WriteOnly))
         return {};
-    script.write("#!/bin/sh\nexec unshare -rm sh -c '" + mount.toUtf8() + " && exec \"$0\" \"$@\"' "
-                 HEXOPAL_BINARY_DIR "/hexopal-metafile-render \"$@\"\n");
+    script.write("#!/bin/sh\nexec unshare -rm sh -c '" + mount.toUtf8()
+                 + " && exec \"$0\" \"$@\"' " HEXOPAL_BINARY_DIR "/hexopal-metafile-render \"$@\"\n");
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return program;

@@ -1,7 +1,7 @@
 #include "x11_input.h"
 
-#include <QEvent>
 #include <QApplication>
+#include <QEvent>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -43,7 +43,8 @@ QString clipboardSeenByAnotherProgram()
     if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
         return {};
     QProcess xclip;
-    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+    xclip.start(QStringLiteral("xclip"),
+                {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
     if (!QTest::qWaitFor([&] { return xclip.state() == QProcess::NotRunning; }, 10000))
         return {};
     return QString::fromLocal8Bit(xclip.readAllStandardOutput());
