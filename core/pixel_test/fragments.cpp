@@ -42,12 +42,15 @@ bool isColour(TColor colour) { return colour >= 0 && colour <= kWhite; }
 
 std::string pointAndStep(const PointPattern& p)
 {
-    return "(" + decimal(p.point.x) + ", " + decimal(p.point.y) + ") at step " + decimal(p.step);
+    std::string text = "(";
+    text += decimal(p.point.x) + ", " + decimal(p.point.y) + ") at step " + decimal(p.step);
+    return text;
 }
 
 } // namespace
 
-std::string hashRgb(TColor colour) { return isColour(colour) ? "#" + rgbHex(colour) : "none"; }
+// Appended, not "#" + text: GCC 12 takes that (wrongly) for an overlapping copy.
+std::string hashRgb(TColor colour) { return isColour(colour) ? std::string("#").append(rgbHex(colour)) : "none"; }
 
 std::string strictCppFragment(const PointPattern& p)
 {

@@ -8,7 +8,7 @@
 
 #include "form_fixture.h"
 #include "picture_view.h"
-#include "x11_input.h"
+#include "desktop_input.h"
 
 // The colour of (x, y) in the test picture: no two pixels of a 256 x 256 corner alike.
 inline hexopal::TColor testColour(int x, int y)

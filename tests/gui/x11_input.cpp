@@ -1,98 +1,79 @@
 #include "x11_input.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <QApplication>
+#include <QEvent>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 #include <QWidget>
-#include <cmath>
 
-QString missingInputTools()
+namespace {
+
+bool xdotool(const QStringList& arguments) { return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0; }
+
+} // namespace
+
+bool haveXdotool() { return !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(); }
+
+bool realClick(const QWidget* widget, QPoint at, int button, const QStringList& heldKeys)
 {
-    QStringList missing;
-    for (const char* tool : {"xdotool", "xclip"})
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            missing << QString::fromLatin1(tool);
-    return missing.join(u' ');
+    const QPoint global = widget->mapToGlobal(at);
+    // The server takes the move before the press that follows it. (Waiting for the
+    // move with --sync would wait long when the pointer is already there.)
+    QStringList arguments{QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())};
+    for (const QString& key : heldKeys)
+        arguments << QStringLiteral("keydown") << key;
+    arguments << QStringLiteral("click") << QString::number(button);
+    for (const QString& key : heldKeys)
+        arguments << QStringLiteral("keyup") << key;
+    return xdotool(arguments);
 }
 
-bool runTool(const QString& program, const QStringList& arguments, QByteArray* output, const QByteArray& input)
+bool realClick(const QWidget* widget) { return realClick(widget, widget->rect().center()); }
+
+bool realType(const QString& text)
 {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForStarted(5000))
-        return false;
-    if (!input.isNull())
-        process.write(input);
-    process.closeWriteChannel();
-    const bool ended = QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 10000);
-    if (!ended) {
-        process.kill();
-        process.waitForFinished(1000);
-        return false;
-    }
-    if (output != nullptr)
-        *output = process.readAllStandardOutput();
-    const bool ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    if (!ok)
-        qWarning("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
-    return ok;
+    return xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
 }
 
-bool xdotool(const QStringList& arguments) { return runTool(QStringLiteral("xdotool"), arguments); }
+bool realKey(const QString& key) { return xdotool({QStringLiteral("key"), key}); }
 
-QPoint screenPoint(const QWidget* widget, QPointF logical)
+QString clipboardSeenByAnotherProgram()
 {
-    // At a screen scale the X server counts device pixels; the window's logical
-    // place scales with it from the screen's origin.
-    const QPointF global = widget->mapToGlobal(logical);
-    const qreal ratio = widget->devicePixelRatioF();
-    return QPoint(static_cast<int>(std::floor(global.x() * ratio)), static_cast<int>(std::floor(global.y() * ratio)));
+    if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
+        return {};
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"),
+                {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+    if (!QTest::qWaitFor([&] { return xclip.state() == QProcess::NotRunning; }, 10000))
+        return {};
+    return QString::fromLocal8Bit(xclip.readAllStandardOutput());
 }
 
-bool movePointer(const QWidget* widget, QPointF logical)
+ReleaseCounter::ReleaseCounter(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
+
+bool ReleaseCounter::waitForMore(int before, int timeoutMs) const
 {
-    const QPoint at = screenPoint(widget, logical);
-    const bool ok = xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
-    settle(50);
-    return ok;
+    return QTest::qWaitFor([&] { return count_ > before; }, timeoutMs);
 }
 
-bool clickAt(const QWidget* widget, QPointF logical, int button)
+bool ReleaseCounter::eventFilter(QObject* watched, QEvent* event)
 {
-    const QPoint at = screenPoint(widget, logical);
-    const bool ok = xdotool(
-        {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", QString::number(button)});
-    settle(50);
-    return ok;
+    if (event->type() == QEvent::MouseButtonRelease)
+        ++count_;
+    return QObject::eventFilter(watched, event);
 }
 
-bool pressKeys(const QString& keys)
+bool waitForKeyboard(const QWidget* widget, int timeoutMs)
 {
-    const bool ok = xdotool(QStringList{"key", "--clearmodifiers"} + keys.split(u' ', Qt::SkipEmptyParts));
-    settle(50);
-    return ok;
-}
-
-bool putOnClipboard(const QByteArray& data, const QString& type)
-{
-    // xclip stays behind as the clipboard's owner until another program takes it.
-    const bool ok = runTool(QStringLiteral("xclip"), {"-selection", "clipboard", "-t", type, "-i"}, nullptr, data);
-    settle(100);
-    return ok;
-}
-
-QByteArray clipboardText()
-{
-    QByteArray out;
-    runTool(QStringLiteral("xclip"), {"-o", "-selection", "clipboard"}, &out);
-    return out;
-}
-
-void settle(int milliseconds)
-{
-    QDeadlineTimer until(milliseconds);
-    while (!until.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const QString window = QString::number(widget->window()->winId());
+    return QTest::qWaitFor(
+        [&] {
+            QProcess focus;
+            focus.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")});
+            focus.waitForFinished();
+            return QString::fromLatin1(focus.readAllStandardOutput()).trimmed() == window
+                && QApplication::focusWidget() == widget;
+        },
+        timeoutMs);
 }

@@ -1,0 +1,35 @@
+#pragma once
+// Real input and the real clipboard for the desktop tests under Xvfb: xdotool presses keys,
+// moves and clicks the pointer through the X server; xclip owns or reads the
+// clipboard from another process. This process keeps handling events meanwhile, so
+// the window sees the input and can answer clipboard requests.
+
+#include <QByteArray>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// The tools the tests need; empty when all are there, else what is missing.
+QString missingInputTools();
+
+// Runs a program to its end while events are handled; its standard output, or
+// nothing with a failure when it fails or takes more than ten seconds.
+bool runTool(const QString& program, const QStringList& arguments, QByteArray* output = nullptr,
+             const QByteArray& input = {});
+
+bool xdotool(const QStringList& arguments);
+// Where a point of a widget lies on the X screen, in device pixels.
+QPoint screenPoint(const QWidget* widget, QPointF logical);
+bool movePointer(const QWidget* widget, QPointF logical);
+bool clickAt(const QWidget* widget, QPointF logical, int button = 1);
+// Keys in xdotool's names, one after another: "ctrl+v", "shift+Right Right".
+bool pressKeys(const QString& keys);
+
+// xclip: puts data of a type on the clipboard, and reads the clipboard's text.
+bool putOnClipboard(const QByteArray& data, const QString& type);
+QByteArray clipboardText();
+
+// Handles events for a while, so that input sent by another program arrives.
+void settle(int milliseconds = 100);
