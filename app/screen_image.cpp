@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr const char* kIncompleteImage = "The screen image from the X server is incomplete";
+constexpr const char* kIncompleteImage = "The screen image is incomplete";
 
 bool isRead(const ServerImageFormat& f)
 {
@@ -63,12 +63,23 @@ std::size_t serverRowStride(std::int32_t width, const ServerImageFormat& format)
 hexopal::Status copyServerImage(std::span<const std::uint8_t> data, const ServerImageFormat& format,
                                 std::int32_t width, std::int32_t height, hexopal::Bitmap& buffer)
 {
+    // The server sends the area the grabber asked for, which is never larger than the buffer.
+    width = std::clamp(width, 0, buffer.width());
+    height = std::clamp(height, 0, buffer.height());
+    return copyScreenImage(data, serverRowStride(width, format), format, width, height, buffer);
+}
+
+hexopal::Status copyScreenImage(std::span<const std::uint8_t> data, std::size_t stride,
+                                const ServerImageFormat& format, std::int32_t width, std::int32_t height,
+                                hexopal::Bitmap& buffer)
+{
     if (!isRead(format) || buffer.format() != kGrabFormat)
         return hexopal::makeError(kUnsupportedScreenFormat);
     width = std::clamp(width, 0, buffer.width());
     height = std::clamp(height, 0, buffer.height());
-    const std::size_t stride = serverRowStride(width, format);
-    if (height > 0 && data.size() < stride * static_cast<std::size_t>(height))
+    // The bytes of one row that the copy reads.
+    const std::size_t rowBytes = serverRowStride(width, format);
+    if (height > 0 && (stride < rowBytes || data.size() < stride * static_cast<std::size_t>(height - 1) + rowBytes))
         return hexopal::makeError(kIncompleteImage);
 
     if (width > 0 && height > 0) {
