@@ -198,6 +198,7 @@ TEST(CopyScreen, WithoutAnXServerFailsAndLeavesEverythingAsItWas)
     if (ScreenGrabber.Connected())
         GTEST_SKIP() << "The grabber already reads a screen";
     const ScopedEnv display("DISPLAY", kNoDisplay);
+    const ScopedEnv wayland("WAYLAND_DISPLAY", "");
     TForm1 form;
     form.control<QCheckBox>("CheckBox_hide")->setChecked(true);
     const std::uint64_t revision = form.PictureSurface().revision();
@@ -206,7 +207,7 @@ TEST(CopyScreen, WithoutAnXServerFailsAndLeavesEverythingAsItWas)
         form.Button1Click();
         FAIL() << "Copy Screen succeeded without a screen";
     } catch (const HandlerError& error) {
-        EXPECT_STREQ(error.what(), "Screen capture needs an X11 session");
+        EXPECT_STREQ(error.what(), "Screen capture needs an X11 or a Wayland session");
     }
     EXPECT_EQ(form.PictureSurface().revision(), revision);
     EXPECT_EQ(form.PictureSurface().pixel(0, 0).value(), hexopal::kWhite);
