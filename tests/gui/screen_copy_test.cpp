@@ -1,6 +1,8 @@
 // "Copy Screen" and "Test - FOR" on the main window.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDeadlineTimer>
@@ -195,6 +197,8 @@ TEST_F(X11CopyScreen, SmallEightBitPictureGrowsAndKeepsItsFormat)
 
 TEST(CopyScreen, WithoutAnXServerFailsAndLeavesEverythingAsItWas)
 {
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        GTEST_SKIP() << "On Wayland the grab needs no X server: it goes through the desktop portal";
     if (ScreenGrabber.Connected())
         GTEST_SKIP() << "The grabber already reads a screen";
     const ScopedEnv display("DISPLAY", kNoDisplay);

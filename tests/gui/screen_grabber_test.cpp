@@ -2,6 +2,8 @@
 // and grabs from a real X server (Xvfb).
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+
 #include <vector>
 
 #include "qel_status_text.h"
@@ -28,6 +30,8 @@ TEST(QelScreen, BufferIsReadyBeforeAnyGrab)
 
 TEST(QelScreen, NoXServerFailsClearlyAndKeepsTheBuffer)
 {
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        GTEST_SKIP() << "On Wayland the grab needs no X server: it goes through the desktop portal";
     const ScopedEnv display("DISPLAY", kNoDisplay);
     const ScopedEnv wayland("WAYLAND_DISPLAY", "");
     QelScreen grabber;
