@@ -1,6 +1,7 @@
 #include "screen_image.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "pixel_pack.h"
 
@@ -19,6 +20,13 @@ bool isRead(const ServerImageFormat& f)
 bool isLittleEndianBgrx(const ServerImageFormat& f)
 {
     return f.bitsPerPixel == 32 && !f.mostSignificantByteFirst && f.redMask == 0xFF0000
+        && f.greenMask == 0x00FF00 && f.blueMask == 0x0000FF;
+}
+
+// Rows that are already the buffer's own: blue, green, red.
+bool isLittleEndianBgr(const ServerImageFormat& f)
+{
+    return f.bitsPerPixel == 24 && !f.mostSignificantByteFirst && f.redMask == 0xFF0000
         && f.greenMask == 0x00FF00 && f.blueMask == 0x0000FF;
 }
 
@@ -86,6 +94,10 @@ hexopal::Status copyScreenImage(std::span<const std::uint8_t> data, std::size_t 
         if (isLittleEndianBgrx(format)) {
             for (std::int32_t y = 0; y < height; ++y)
                 hexopal::packBgrxRow(data.data() + stride * static_cast<std::size_t>(y), buffer.rowData(y), width);
+        } else if (isLittleEndianBgr(format)) {
+            for (std::int32_t y = 0; y < height; ++y)
+                std::memcpy(buffer.rowData(y), data.data() + stride * static_cast<std::size_t>(y),
+                            static_cast<std::size_t>(width) * 3);
         } else {
             const auto red = hexopal::ChannelDecoder::fromMask(format.redMask);
             const auto green = hexopal::ChannelDecoder::fromMask(format.greenMask);

@@ -1,25 +1,18 @@
 #include "screenshot_file.h"
 
 #include <QFile>
-#include <QImage>
-#include <span>
+#include <algorithm>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "error_text.h"
+#include "png_rows.h"
 #include "screen_image.h"
 
 namespace {
 
 constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";
-
-// QImage::Format_RGB32: one 32-bit word per pixel, 0xffRRGGBB in the machine's order.
-ServerImageFormat rgb32Layout()
-{
-    ServerImageFormat format;
-    format.mostSignificantByteFirst = QSysInfo::ByteOrder == QSysInfo::BigEndian;
-    return format;
-}
 
 // File times come from a clock that may lag the system clock by a tick.
 constexpr std::chrono::milliseconds kFileClockLag{100};
@@ -35,15 +28,25 @@ hexopal::Status copyScreenshotFile(const QString& path, hexopal::Bitmap& buffer)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return hexopal::makeError(hexopal::formatMessage(kScreenshotUnreadable, name));
-    QImage picture;
-    if (!bytes.startsWith(QByteArray::fromRawData(kPngSignature, sizeof kPngSignature - 1))
-        || !picture.loadFromData(bytes, "PNG"))
-        return hexopal::makeError(hexopal::formatMessage(kScreenshotNotPng, name));
-    if (picture.format() != QImage::Format_RGB32)
-        picture.convertTo(QImage::Format_RGB32);
-    const std::span<const std::uint8_t> data(picture.constBits(), static_cast<std::size_t>(picture.sizeInBytes()));
-    return copyScreenImage(data, static_cast<std::size_t>(picture.bytesPerLine()), rgb32Layout(), picture.width(),
-                           picture.height(), buffer);
+    const hexopal::Error notPng = hexopal::makeError(hexopal::formatMessage(kScreenshotNotPng, name));
+    if (!bytes.startsWith(QByteArray::fromRawData(kPngSignature, sizeof kPngSignature - 1)))
+        return notPng;
+    PngRows png({reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
+    if (!png.ok())
+        return notPng;
+
+    // Only the rows the grab takes are decoded, all of them before the buffer changes.
+    const std::int32_t width = std::min(png.width(), buffer.width());
+    const std::int32_t height = std::min(png.height(), buffer.height());
+    const std::size_t rowBytes = static_cast<std::size_t>(png.width()) * 3;
+    std::vector<std::uint8_t> rows(rowBytes * static_cast<std::size_t>(height));
+    for (std::int32_t y = 0; y < height; ++y)
+        if (!png.readRow(rows.data() + rowBytes * static_cast<std::size_t>(y)))
+            return notPng;
+    ServerImageFormat bgr; // blue, green, red bytes, rows packed
+    bgr.bitsPerPixel = 24;
+    bgr.scanlinePad = 8;
+    return copyScreenImage(rows, rowBytes, bgr, width, height, buffer);
 }
 
 bool removeScreenshotFile(const QString& path, std::chrono::system_clock::time_point asked)

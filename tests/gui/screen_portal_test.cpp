@@ -96,6 +96,7 @@ TEST_F(PortalGrab, EveryFailureNamesItsReasonAndLeavesTheBuffer)
 {
     const QString notPng = file("notes.png");
     const QString damaged = file("damaged.png");
+    const QString cutShort = file("short.png");
     const std::string missingName = file("none.png").toStdString();
     struct Case {
         const char* name;
@@ -120,6 +121,13 @@ TEST_F(PortalGrab, EveryFailureNamesItsReasonAndLeavesTheBuffer)
          FakePortal::Answer::file(uri("damaged.png"),
                                   [&] { writeBytes(damaged, QByteArray("\x89PNG\r\n\x1a\n", 8) + "broken"); }),
          hexopal::formatMessage(kScreenshotNotPng, damaged.toStdString())},
+        {"a PNG cut short", true, FakePortal::Answer::file(uri("short.png"), [&] {
+             writeScreen(cutShort, 1280, 1024);
+             QFile file(cutShort);
+             file.open(QIODevice::ReadWrite);
+             file.resize(file.size() / 2);
+         }),
+         hexopal::formatMessage(kScreenshotNotPng, cutShort.toStdString())},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,6 +142,7 @@ TEST_F(PortalGrab, EveryFailureNamesItsReasonAndLeavesTheBuffer)
     // The files the portal wrote for these requests are gone.
     EXPECT_FALSE(QFile::exists(notPng));
     EXPECT_FALSE(QFile::exists(damaged));
+    EXPECT_FALSE(QFile::exists(cutShort));
 }
 
 TEST_F(PortalGrab, TheRequestIsNotInteractiveAndAnsweredOnItsOwnPath)
@@ -320,4 +329,30 @@ TEST_F(PortalCopyScreen, ThePictureBecomesThePortalsScreen)
     EXPECT_FALSE(QFile::exists(out));
     pressImage(1023, 767);
     EXPECT_EQ(text("Edit_color"), QStringLiteral("16711680"));
+}
+
+// The screenshot file in the kinds of PNG a portal may write: each pixel of the grab as
+// Qt's own reader sees it.
+TEST(ScreenshotFile, EveryKindOfPngGivesItsColours)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("shot.png");
+    writeScreen(path, 1100, 800);
+    const QImage screen(path);
+    const QImage::Format kinds[] = {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_RGB888,
+                                    QImage::Format_Indexed8, QImage::Format_Grayscale8, QImage::Format_RGBA64,
+                                    QImage::Format_Grayscale16};
+    for (const QImage::Format kind : kinds) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const QImage written = screen.convertToFormat(kind);
+        ASSERT_TRUE(written.save(path, "PNG"));
+        const QImage expected = QImage(path).convertToFormat(QImage::Format_RGB32);
+        Bitmap buffer = Bitmap::create(1024, 768, hexopal::PixelFormat::Bits24).value();
+        ASSERT_TRUE(copyScreenshotFile(path, buffer).ok());
+        for (const auto& [x, y] : {std::pair{0, 0}, {1023, 767}, {500, 400}, {1023, 0}})
+            EXPECT_EQ(buffer.pixel(x, y), hexopal::makeTColor(static_cast<std::uint8_t>(qRed(expected.pixel(x, y))),
+                                                              static_cast<std::uint8_t>(qGreen(expected.pixel(x, y))),
+                                                              static_cast<std::uint8_t>(qBlue(expected.pixel(x, y)))))
+                << x << "," << y;
+    }
 }
