@@ -5,11 +5,13 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 
 #include "form_fixture.h"
+#include "portal_fake.h"
 #include "qel_status_text.h"
 #include "screen_portal.h"
 #include "wayland_session.h"
@@ -190,4 +192,34 @@ TEST_F(WaylandClipboard, WlPasteReadsEveryCopyExactly)
         form->control<QPushButton>(copy.button)->click();
         EXPECT_EQ(pasted(), copy.bytes) << copy.button;
     }
+}
+
+// While the portal thinks, typing reaches no handler: it waits until the grab is over.
+TEST(WaylandPortalWait, InputWaitsUntilTheAnswer)
+{
+    if (const std::string why = waylandSessionMissing("wayland"); !why.empty())
+        GTEST_SKIP() << why;
+    if (QStandardPaths::findExecutable(QStringLiteral("wtype")).isEmpty())
+        GTEST_SKIP() << "wtype is not installed (package wtype)";
+    PrivateBus bus;
+    if (!bus.missing().isEmpty())
+        GTEST_SKIP() << bus.missing().toStdString();
+    FakePortal portal(bus, FakePortal::Answer::never());
+    const QString client = bus.connect(QStringLiteral("client")).name();
+
+    QLineEdit edit;
+    edit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == edit.windowHandle(); }, 5000));
+    QProcess wtype;
+    wtype.start(QStringLiteral("wtype"), {QStringLiteral("-s"), QStringLiteral("300"), QStringLiteral("abc")});
+    ASSERT_TRUE(wtype.waitForStarted());
+
+    Bitmap buffer = Bitmap::create(1024, 768, hexopal::PixelFormat::Bits24).value();
+    PortalScreen screen(client, std::chrono::milliseconds(1500));
+    EXPECT_FALSE(screen.grab(buffer).ok());
+    EXPECT_TRUE(wtype.waitForFinished(0) || wtype.state() == QProcess::NotRunning) << "the typing was not over";
+    EXPECT_EQ(edit.text(), QString()) << "a key reached the window during the wait";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return edit.text() == QStringLiteral("abc"); }, 5000)) << edit.text().toStdString();
+    QDBusConnection::disconnectFromBus(client);
 }
