@@ -10,8 +10,6 @@
 
 std::string waylandSessionMissing(const char* platform)
 {
-    if (const char* why = std::getenv("HEXOPAL_WAYLAND_UNAVAILABLE"); why && *why)
-        return why;
     const char* display = std::getenv("WAYLAND_DISPLAY");
     if (!display || !*display || !std::getenv("SWAYSOCK"))
         return "Not inside the headless Wayland session: run under tests/wayland-run";
