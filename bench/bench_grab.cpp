@@ -9,7 +9,7 @@
 
 #include <cstdlib>
 
-#include "qel_status_text.h"
+#include "screen_grabber.h"
 #include "screen_image.h"
 
 static void BM_Grab(benchmark::State& state)

@@ -8,6 +8,7 @@
 #include "allocation_probe.h"
 #include "bmp_codec.h"
 #include "bmp_test_files.h"
+#include "messages.h"
 
 using namespace hexopal;
 using namespace hexopal::test;

@@ -14,6 +14,7 @@
 
 #include "bmp_codec.h"
 #include "bmp_test_files.h"
+#include "messages.h"
 
 using namespace hexopal;
 using namespace hexopal::test;

@@ -13,7 +13,7 @@
 
 #include "error_display.h"
 #include "pause.h"
-#include "qel_status_text.h"
+#include "screen_grabber.h"
 #include "scoped_env.h"
 #include "screen_fake_window_manager.h"
 #include "screen_colour_windows.h"

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "qel_status_text.h"
+#include "screen_grabber.h"
 #include "screen_colour_windows.h"
 #include "screen_image.h"
 #include "screen_open.h"

@@ -3,9 +3,11 @@
 
 #include <vector>
 
+#include "messages.h"
 #include "screen_image.h"
 
 using hexopal::Bitmap;
+using hexopal::kUnsupportedScreenFormat;
 using hexopal::PixelFormat;
 using hexopal::Rect;
 using hexopal::TColor;

@@ -16,8 +16,9 @@
 
 #include "error_text.h"
 #include "form_fixture.h"
+#include "messages.h"
 #include "portal_fake.h"
-#include "qel_status_text.h"
+#include "screen_grabber.h"
 #include "screen_portal.h"
 #include "screenshot_file.h"
 
@@ -105,29 +106,29 @@ TEST_F(PortalGrab, EveryFailureNamesItsReasonAndLeavesTheBuffer)
         std::string message;
     };
     const Case cases[] = {
-        {"no portal on the bus", false, {}, kNoPortal},
-        {"a portal without Screenshot", true, FakePortal::Answer::noScreenshot(), kNoScreenshotPortal},
-        {"cancelled by the user", true, FakePortal::Answer::withCode(1), kScreenshotCancelled},
-        {"refused", true, FakePortal::Answer::withCode(2), kScreenshotRefused},
-        {"another refusal", true, FakePortal::Answer::withCode(3), kScreenshotRefused},
-        {"no uri", true, FakePortal::Answer::withCode(0), kNoScreenshotFile},
-        {"a uri that is no file", true, FakePortal::Answer::file("https://example.org/out.png"), kNoScreenshotFile},
+        {"no portal on the bus", false, {}, hexopal::kNoPortal},
+        {"a portal without Screenshot", true, FakePortal::Answer::noScreenshot(), hexopal::kNoScreenshotPortal},
+        {"cancelled by the user", true, FakePortal::Answer::withCode(1), hexopal::kScreenshotCancelled},
+        {"refused", true, FakePortal::Answer::withCode(2), hexopal::kScreenshotRefused},
+        {"another refusal", true, FakePortal::Answer::withCode(3), hexopal::kScreenshotRefused},
+        {"no uri", true, FakePortal::Answer::withCode(0), hexopal::kNoScreenshotFile},
+        {"a uri that is no file", true, FakePortal::Answer::file("https://example.org/out.png"), hexopal::kNoScreenshotFile},
         {"a file that is not there", true, FakePortal::Answer::file(uri("none.png")),
-         hexopal::formatMessage(kScreenshotUnreadable, missingName)},
+         hexopal::formatMessage(hexopal::kScreenshotUnreadable, missingName)},
         {"a file that is not a PNG", true,
          FakePortal::Answer::file(uri("notes.png"), [&] { writeBytes(notPng, "plain text\n"); }),
-         hexopal::formatMessage(kScreenshotNotPng, notPng.toStdString())},
+         hexopal::formatMessage(hexopal::kScreenshotNotPng, notPng.toStdString())},
         {"a damaged PNG", true,
          FakePortal::Answer::file(uri("damaged.png"),
                                   [&] { writeBytes(damaged, QByteArray("\x89PNG\r\n\x1a\n", 8) + "broken"); }),
-         hexopal::formatMessage(kScreenshotNotPng, damaged.toStdString())},
+         hexopal::formatMessage(hexopal::kScreenshotNotPng, damaged.toStdString())},
         {"a PNG cut short", true, FakePortal::Answer::file(uri("short.png"), [&] {
              writeScreen(cutShort, 1280, 1024);
              QFile file(cutShort);
              file.open(QIODevice::ReadWrite);
              file.resize(file.size() / 2);
          }),
-         hexopal::formatMessage(kScreenshotNotPng, cutShort.toStdString())},
+         hexopal::formatMessage(hexopal::kScreenshotNotPng, cutShort.toStdString())},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,7 +216,7 @@ TEST_F(PortalGrab, NoAnswerInTimeGivesUpAndALateFileIsRemoved)
     const hexopal::Status status = grab(kQuickLimit);
     EXPECT_GE(timer.elapsed(), kQuickLimit.count() - 20);
     ASSERT_FALSE(status.ok());
-    EXPECT_EQ(status.error().message, kPortalTooSlow);
+    EXPECT_EQ(status.error().message, hexopal::kPortalTooSlow);
     EXPECT_TRUE(allPixels(buffer_, kKept));
 
     portal.respondNow();

@@ -12,7 +12,7 @@
 
 #include "form_fixture.h"
 #include "portal_fake.h"
-#include "qel_status_text.h"
+#include "screen_grabber.h"
 #include "screen_portal.h"
 #include "wayland_session.h"
 

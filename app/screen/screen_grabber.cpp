@@ -1,0 +1,52 @@
+#include "screen_grabber.h"
+
+#include <QGuiApplication>
+#include <new>
+
+#include "screen_image.h"
+#include "screen_open.h"
+
+QelScreen ScreenGrabber;
+
+QelScreen::QelScreen() { CreateBuffer(); }
+
+QelScreen::~QelScreen()
+{
+    ScreenCanvas.reset(); // closes the grabber's own connection to the X server, if any
+    Buffer.reset();
+}
+
+void QelScreen::CreateBuffer()
+{
+    // The new buffer is complete before the old one goes, so a buffer is always there.
+    hexopal::Result<hexopal::Bitmap> made = hexopal::Bitmap::create(kGrabWidth, kGrabHeight, kGrabFormat);
+    if (!made)
+        throw std::bad_alloc();
+    Buffer = std::make_unique<hexopal::Bitmap>(std::move(made.value()));
+}
+
+hexopal::Status QelScreen::Connect()
+{
+    if (ScreenCanvas)
+        return {};
+    // platformName() is empty while there is no application object; then DISPLAY decides.
+    hexopal::Result<std::unique_ptr<ScreenReader>> opened = openScreen(QGuiApplication::platformName().toStdString());
+    if (!opened)
+        return opened.error();
+    ScreenCanvas = std::move(opened.value());
+    return {};
+}
+
+void QelScreen::ReadWith(std::unique_ptr<ScreenReader> screen) { ScreenCanvas = std::move(screen); }
+
+hexopal::Status QelScreen::Grab()
+{
+    if (!Buffer)
+        return {};
+    if (hexopal::Status connected = Connect(); !connected)
+        return connected;
+    hexopal::Status grabbed = ScreenCanvas->grab(*Buffer);
+    if (ScreenCanvas->broken())
+        ScreenCanvas.reset(); // the next grab connects afresh
+    return grabbed;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The screen grabber: one snapshot of the top-left 1024 x 768 of the screen, kept for
+// the "Copy Screen" command.
+
+#include <memory>
+
+#include "bitmap.h"
+#include "result.h"
+
+class ScreenReader;
+
+// Grabs the top-left 1024 x 768 of the whole screen into a buffer that is made once and
+// reused by every grab.
+//
+// The global grabber is built by static construction, before the application object
+// exists, and destroyed after it is gone. So construction only makes the buffer, the
+// screen is first reached at the first grab, and destruction touches nothing of Qt.
+class QelScreen {
+public:
+    QelScreen();
+    ~QelScreen();
+    QelScreen(const QelScreen&) = delete;
+    QelScreen& operator=(const QelScreen&) = delete;
+
+    // Replaces the buffer with a new 1024 x 768 bitmap at 24 bits per pixel.
+    void CreateBuffer();
+    // Chooses how the screen is read unless that is done already (the X server, or the
+    // desktop portal under Wayland); fails with the reason when no screen can be read.
+    hexopal::Status Connect();
+    bool Connected() const { return ScreenCanvas != nullptr; }
+    // One block read of the screen into the buffer. On failure the buffer keeps the
+    // last grab.
+    hexopal::Status Grab();
+    // What the picture copies from: the buffer, holding the last grab (black before
+    // the first one). The buffer exists from construction to destruction.
+    const hexopal::Bitmap& GetCanvas() const { return *Buffer; }
+    // From now on grabs read this screen (tests give a portal of their own).
+    void ReadWith(std::unique_ptr<ScreenReader> screen);
+    // The screen the grabs read, or null until the first connection.
+    ScreenReader* Screen() const { return ScreenCanvas.get(); }
+
+private:
+    // How a grab reads the screen: the grabber's own connection to the X server, or the
+    // desktop portal where the X server cannot see the desktop. It keeps the name of
+    // the whole-screen canvas it stands for.
+    std::unique_ptr<ScreenReader> ScreenCanvas;
+    std::unique_ptr<hexopal::Bitmap> Buffer;
+};
+
+extern QelScreen ScreenGrabber;

@@ -1,0 +1,48 @@
+// "Open image..." and "Save image...".
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "error_display.h"
+#include "graphic_drawing.h"
+#include "hourglass.h"
+#include "messages.h"
+#include "picture_dialog.h"
+#include "picture_files.h"
+#include "picture_view.h"
+#include "tform1.h"
+
+void TForm1::ActionOpenExecute()
+{
+    const std::optional<QString> name = OpenPictureDialog1()->execute();
+    if (!name || !QFileInfo::exists(*name))
+        return;
+    unwrap(hexopal::loadPicture(PictureSurface(), QFile::encodeName(*name).toStdString(), checkGraphicDrawable));
+    scrollBox()->verticalScrollBar()->setValue(0);
+    scrollBox()->horizontalScrollBar()->setValue(0);
+    image()->update();
+}
+
+void TForm1::ActionSaveExecute()
+{
+    const Hourglass hourglass;
+    const std::optional<QString> name = SavePictureDialog1()->execute();
+    if (!name)
+        return;
+    unwrap(hexopal::savePicture(PictureSurface(), QFile::encodeName(*name).toStdString(), rasteriseGraphic));
+    statusText()->setText(QString::fromLatin1(hexopal::kStatusSavedTo) + *name);
+}
+
+PictureDialog* TForm1::OpenPictureDialog1()
+{
+    auto* dialog = findChild<PictureDialog*>(QStringLiteral("OpenPictureDialog1"), Qt::FindDirectChildrenOnly);
+    return dialog != nullptr ? dialog : new PictureDialog(this, PictureDialog::Purpose::Open);
+}
+
+PictureDialog* TForm1::SavePictureDialog1()
+{
+    auto* dialog = findChild<PictureDialog*>(QStringLiteral("SavePictureDialog1"), Qt::FindDirectChildrenOnly);
+    return dialog != nullptr ? dialog : new PictureDialog(this, PictureDialog::Purpose::Save);
+}

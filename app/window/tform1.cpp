@@ -1,0 +1,357 @@
+#include "tform1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStatusBar>
+
+#include "bevel.h"
+#include "colour_grid.h"
+#include "copy_glyph.h"
+#include "error_display.h"
+#include "messages.h"
+#include "named_colours.h"
+#include "picture_view.h"
+#include "radio_group.h"
+#include "status_text.h"
+#include "swatch.h"
+
+std::int32_t LastPickX = 0;
+std::int32_t LastPickY = 0;
+hexopal::NeighbourTable NeighbourCoords{};
+
+namespace {
+
+// The nearest sans-serif face of the design's 11-pixel font.
+QFont designFont(bool bold)
+{
+    QFont font(QStringLiteral("DejaVu Sans Condensed"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    font.setBold(bold);
+    return font;
+}
+
+void setBackground(QWidget* widget, QPalette::ColorRole role, hexopal::TColor colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, toQColor(colour));
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QString::fromLatin1(kFormCaption));
+    setFont(designFont(false));
+
+    // The controls keep their places when the window is resized; when it is smaller
+    // than they need, the window scrolls.
+    auto* formScroll = new QScrollArea(this);
+    formScroll->setObjectName(QStringLiteral("FormScroll"));
+    formScroll->setFrameShape(QFrame::NoFrame);
+    formScroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* client = new QWidget;
+    client->setObjectName(QStringLiteral("FormClient"));
+    client->setFixedSize(kClientWidth, kClientHeight - kStatusBarHeight);
+    buildClient(client);
+    formScroll->setWidget(client);
+    setCentralWidget(formScroll);
+
+    buildMenus();
+    buildStatusBar();
+
+    connect(qApp, &QApplication::focusChanged, this, [this] { updateEditActions(); });
+    updateEditActions();
+
+    move(kFormLeft, kFormTop);
+    resize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
+}
+
+TForm1::~TForm1()
+{
+    // Closing the window moves the focus; the actions are gone by then.
+    disconnect(qApp, nullptr, this, nullptr);
+    setStatusTextTarget(nullptr, nullptr);
+}
+
+QWidget* TForm1::makeControl(const ControlSpec& spec, QWidget* parent)
+{
+    const QString caption = QString::fromLatin1(spec.caption);
+    QWidget* w = nullptr;
+    switch (spec.kind) {
+    case ControlKind::Label:
+        w = new QLabel(caption, parent);
+        break;
+    case ControlKind::Readout: {
+        auto* edit = new QLineEdit(caption, parent);
+        edit->setReadOnly(true);
+        setBackground(edit, QPalette::Base, kReadoutColour);
+        connect(edit, &QLineEdit::selectionChanged, this, &TForm1::updateEditActions);
+        connect(edit, &QLineEdit::textChanged, this, &TForm1::updateEditActions);
+        edit->installEventFilter(this);
+        w = edit;
+        break;
+    }
+    case ControlKind::Button:
+    case ControlKind::CaptionBitButton:
+    case ControlKind::CopyButton: {
+        auto* button = new QPushButton(caption, parent);
+        if (spec.kind == ControlKind::CopyButton) {
+            button->setIcon(QIcon(copyGlyph()));
+            button->setIconSize(QSize(16, 18));
+        }
+        w = button;
+        break;
+    }
+    case ControlKind::CheckBox: {
+        auto* box = new QCheckBox(caption, parent);
+        box->setChecked(spec.checked);
+        w = box;
+        break;
+    }
+    case ControlKind::RadioGroup: {
+        auto* group = new RadioGroup(parent, caption, {"1", "2", "3", "4", "5", "6"});
+        group->setItemIndex(5);
+        w = group;
+        break;
+    }
+    case ControlKind::ListBox: {
+        auto* list = new QListWidget(parent);
+        for (const hexopal::NamedColour& colour : hexopal::NamedColourTable) {
+            auto* item = new QListWidgetItem(QString::fromLatin1(colour.name), list);
+            item->setSizeHint(QSize(0, 13));
+        }
+        list->setUniformItemSizes(true);
+        list->setCurrentRow(hexopal::kInitialNamedColourRow);
+        setBackground(list, QPalette::Base, kListColour);
+        w = list;
+        break;
+    }
+    case ControlKind::Swatch:
+    case ControlKind::DottedSwatch:
+    case ControlKind::Marker:
+        w = new Swatch(parent, spec.kind == ControlKind::DottedSwatch ? Swatch::Border::Dotted : Swatch::Border::Solid,
+                       spec.fill);
+        if (spec.kind == ControlKind::Marker)
+            w->setCursor(Qt::CrossCursor);
+        break;
+    case ControlKind::FrameBevel:
+    case ControlKind::LineBevel:
+        w = new Bevel(parent, spec.kind == ControlKind::FrameBevel ? Bevel::Shape::Frame : Bevel::Shape::Line);
+        if (spec.kind == ControlKind::FrameBevel)
+            w->setCursor(Qt::CrossCursor);
+        break;
+    case ControlKind::ScrollBox: {
+        auto* box = new QScrollArea(parent);
+        box->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        box->setLineWidth(1);
+        box->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        image1_ = new PictureView(nullptr, picture_);
+        image1_->setObjectName(QStringLiteral("Image1"));
+        image1_->setFixedSize(1024, 768);
+        image1_->setCursor(Qt::CrossCursor);
+        connect(image1_, &PictureView::pressed, this,
+                [this](Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) {
+                    runHandler(this, [&] { Image1MouseDown(b, m, x, y); });
+                });
+        box->setWidget(image1_);
+        controls_.insert(QStringLiteral("Image1"), image1_);
+        w = box;
+        break;
+    }
+    case ControlKind::ColourBox:
+        w = new ColourGrid(parent);
+        break;
+    }
+    w->setObjectName(QString::fromLatin1(spec.name));
+    w->setGeometry(spec.left, spec.top, spec.width, spec.height);
+    const bool bold = spec.kind != ControlKind::ScrollBox && spec.kind != ControlKind::ColourBox;
+    w->setFont(designFont(bold));
+    if (spec.tip != nullptr)
+        w->setToolTip(QString::fromUtf8(spec.tip));
+    if (auto* button = qobject_cast<QPushButton*>(w)) {
+        if (spec.click != nullptr) {
+            const Handler handler = spec.click;
+            connect(button, &QPushButton::clicked, this, [this, handler] { handle(handler); });
+        } else if (spec.copies != nullptr) {
+            const char* field = spec.copies;
+            connect(button, &QPushButton::clicked, this,
+                    [this, field] { runHandler(this, [&] { CopyFieldToClipboard(readout(field)); }); });
+        }
+    }
+    return w;
+}
+
+void TForm1::buildClient(QWidget* client)
+{
+    for (const ControlSpec& spec : formDesign()) {
+        QWidget* w = makeControl(spec, client);
+        controls_.insert(w->objectName(), w);
+        if (spec.kind == ControlKind::FrameBevel)
+            buildGrid(client); // the cells lie on top of their frame
+    }
+    // A selection made by the user, with the mouse or the keyboard. The constructor's
+    // own selection was made before this connection, so it raises nothing.
+    auto* list = control<QListWidget>("ListBox_def_colors");
+    connect(list, &QListWidget::currentRowChanged, this, [this] { handle(&TForm1::ListBox_def_colorsClick); });
+}
+
+void TForm1::buildGrid(QWidget* client)
+{
+    for (int i = 0; i < hexopal::kGridCells; ++i) {
+        const hexopal::GridCell at = hexopal::cellAt(i);
+        const hexopal::Rect g = hexopal::cellGeometry(at);
+        auto* cell = new Swatch(client);
+        cell->setObjectName(QString::fromStdString(hexopal::cellName(at)));
+        cell->setGeometry(g.left, g.top, g.width(), g.height());
+        cell->setCursor(Qt::CrossCursor);
+        connect(cell, &Swatch::pressed, this, [this, at] { runHandler(this, [&] { ShapeCellMouseDown(at); }); });
+        cells_[static_cast<std::size_t>(i)] = cell;
+        controls_.insert(cell->objectName(), cell);
+    }
+}
+
+void TForm1::buildMenus()
+{
+    for (const ActionSpec& spec : actionDesign()) {
+        auto* a = new QAction(QString::fromLatin1(spec.caption), this);
+        a->setObjectName(QString::fromLatin1(spec.name));
+        if (spec.shortcut[0] != '\0')
+            a->setShortcut(QKeySequence(QString::fromLatin1(spec.shortcut)));
+        a->setShortcutContext(Qt::WindowShortcut);
+        const Handler handler = spec.execute;
+        connect(a, &QAction::triggered, this, [this, handler] { handle(handler); });
+        addAction(a); // shortcuts work also for actions without a menu item
+        actions_.insert(a->objectName(), a);
+    }
+    for (const MenuSpec& spec : menuDesign()) {
+        QMenu* menu = menuBar()->addMenu(QString::fromLatin1(spec.caption));
+        menu->setObjectName(QString::fromLatin1(spec.name));
+        connect(menu, &QMenu::aboutToShow, this, &TForm1::updateEditActions);
+        for (const MenuItemSpec& item : spec.items) {
+            QAction* entry = item.action ? action(item.action) : menu->addSeparator();
+            if (item.action)
+                menu->addAction(entry);
+            // Menu items are known by their own names too.
+            entry->setProperty("menuItem", QString::fromLatin1(item.name));
+        }
+    }
+}
+
+void TForm1::buildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setFixedHeight(kStatusBarHeight);
+    bar->setSizeGripEnabled(true);
+    statusText_ = new QLabel(QString::fromLatin1(hexopal::kStatusReady), bar);
+    statusText_->setObjectName(QStringLiteral("StatusText"));
+    statusText_->setTextFormat(Qt::PlainText);
+    bar->addWidget(statusText_, 1);
+    setStatusTextTarget(bar, statusText_);
+}
+
+QLineEdit* TForm1::readout(const char* name) const
+{
+    QLineEdit* edit = control<QLineEdit>(name);
+    Q_ASSERT(edit != nullptr);
+    return edit;
+}
+
+Swatch* TForm1::swatch(const char* name) const
+{
+    Swatch* s = control<Swatch>(name);
+    Q_ASSERT(s != nullptr);
+    return s;
+}
+
+Swatch* TForm1::cell(hexopal::GridCell at) const { return cells_[static_cast<std::size_t>(hexopal::cellIndex(at))]; }
+
+QAction* TForm1::action(const char* name) const { return actions_.value(QLatin1String(name)); }
+
+QScrollArea* TForm1::scrollBox() const { return control<QScrollArea>("ScrollBox1"); }
+
+QLineEdit* TForm1::focusedReadout() const
+{
+    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    return edit != nullptr && edit->window() == this ? edit : nullptr;
+}
+
+void TForm1::handle(Handler handler)
+{
+    runHandler(this, [&] { (this->*handler)(); });
+}
+
+// The window's shortcuts come before the focused readout's own keys.
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence pressed(key->keyCombination());
+        for (QAction* a : std::as_const(actions_))
+            if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut() == pressed) {
+                event->ignore();
+                return true;
+            }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::updateEditActions()
+{
+    QLineEdit* edit = focusedReadout();
+    const bool selection = edit != nullptr && edit->hasSelectedText();
+    action("EditCopy1")->setEnabled(selection);
+    action("EditCut1")->setEnabled(selection);
+    action("EditDelete1")->setEnabled(selection);
+    action("EditSelectAll1")->setEnabled(edit != nullptr && !edit->text().isEmpty());
+    action("EditUndo1")->setEnabled(edit != nullptr && edit->isUndoAvailable());
+}
+
+void TForm1::EditCopy1Execute()
+{
+    if (QLineEdit* edit = focusedReadout())
+        edit->copy();
+}
+
+void TForm1::EditCut1Execute()
+{
+    // A read-only field keeps its text: its cut copies only.
+    if (QLineEdit* edit = focusedReadout())
+        edit->isReadOnly() ? edit->copy() : edit->cut();
+}
+
+void TForm1::EditSelectAll1Execute()
+{
+    if (QLineEdit* edit = focusedReadout())
+        edit->selectAll();
+}
+
+void TForm1::EditDelete1Execute()
+{
+    if (QLineEdit* edit = focusedReadout(); edit != nullptr && !edit->isReadOnly())
+        edit->del();
+}
+
+void TForm1::EditUndo1Execute()
+{
+    if (QLineEdit* edit = focusedReadout(); edit != nullptr && !edit->isReadOnly())
+        edit->undo();
+}
+
+void TForm1::ActionExitExecute() { close(); }
+
+void TForm1::ActionContentsExecute() {}
+
+void TForm1::ActionAboutExecute() {}

@@ -1,0 +1,49 @@
+#pragma once
+// Every message the user can see, in one place. The texts are the program's own and
+// are used exactly, bytes included; "%s" is filled by formatMessage (error_text.h).
+
+namespace hexopal {
+
+// Errors of the picture and its files, shown by the error display.
+inline constexpr const char* kOutOfMemory = "Out of memory";
+inline constexpr const char* kNeedsBitmap = "Can only modify an image if it contains a bitmap";
+inline constexpr const char* kScanLineOutOfRange = "Scan line index out of range";
+inline constexpr const char* kBitmapNotValid = "Bitmap image is not valid";
+inline constexpr const char* kIconNotValid = "Icon image is not valid";
+inline constexpr const char* kMetafileNotValid = "Metafile is not valid";
+inline constexpr const char* kUnknownExtension = "Unknown picture file extension (.%s)";
+inline constexpr const char* kCannotOpenFile = "Cannot open file %s";
+inline constexpr const char* kCannotCreateFile = "Cannot create file %s";
+inline constexpr const char* kStreamReadError = "Stream read error";
+inline constexpr const char* kStreamWriteError = "Stream write error";
+
+// Errors of the screen grab.
+inline constexpr const char* kNeedsX11 = "Screen capture needs an X11 or a Wayland session";
+inline constexpr const char* kLostXServer = "Lost the connection to the X server";
+inline constexpr const char* kImageRefused = "The X server refused to send the screen image";
+inline constexpr const char* kUnsupportedScreenFormat = "The screen's pixel format is not supported";
+inline constexpr const char* kIncompleteImage = "The screen image is incomplete";
+
+// Errors of the screen grab through the desktop portal (Wayland, XWayland).
+inline constexpr const char* kNoPortal =
+    "Screen capture on Wayland needs the desktop portal (xdg-desktop-portal), and none answers";
+inline constexpr const char* kNoScreenshotPortal = "The desktop portal here offers no screenshots";
+inline constexpr const char* kScreenshotRefused = "The desktop portal refused to take a screenshot";
+inline constexpr const char* kPortalTooSlow = "The desktop portal did not answer in time";
+inline constexpr const char* kNoScreenshotFile = "The desktop portal sent no screenshot file";
+inline constexpr const char* kPortalFailed = "The desktop portal failed: %s";
+inline constexpr const char* kScreenshotUnreadable = "Cannot read the screenshot file %s from the desktop portal";
+inline constexpr const char* kScreenshotNotPng = "The screenshot file %s from the desktop portal is not a PNG picture";
+
+// The status line.
+inline constexpr const char* kStatusReady = "Ready";
+inline constexpr const char* kStatusTestFor = "Start Test FOR...";
+inline constexpr const char* kStatusSavedTo = "Ok save to "; // followed by the file name
+// The user cancelled the desktop portal's screenshot: a note, not an error.
+inline constexpr const char* kScreenshotCancelled = "Screen capture cancelled";
+
+// The colour search's readouts when the colour is not in the picture.
+inline constexpr const char* kColourNotFound = "NOT Found!";
+inline constexpr const char* kNoCoordinate = "---";
+
+} // namespace hexopal

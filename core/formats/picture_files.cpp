@@ -1,0 +1,141 @@
+#include "picture_files.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+#include "bmp_codec.h"
+#include "error_text.h"
+#include "icon_reader.h"
+#include "messages.h"
+#include "metafile_check.h"
+#include "whole_file.h"
+#include "wmf_writer.h"
+
+namespace hexopal {
+
+namespace {
+
+struct KindOfExtension {
+    std::string_view extension;
+    PictureFileKind kind;
+};
+
+constexpr std::array<KindOfExtension, 4> kKinds{{
+    {"wmf", PictureFileKind::Wmf},
+    {"emf", PictureFileKind::Emf},
+    {"ico", PictureFileKind::Icon},
+    {"bmp", PictureFileKind::Bitmap},
+}};
+
+bool equalIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+Result<LoadedPicture> graphicOf(GraphicFormat format, std::span<const std::uint8_t> bytes, std::int32_t width,
+                                std::int32_t height)
+{
+    return LoadedPicture{Graphic{format, std::vector<std::uint8_t>(bytes.begin(), bytes.end()), width, height}};
+}
+
+} // namespace
+
+std::string_view pictureExtension(std::string_view fileName)
+{
+    const auto slash = fileName.find_last_of('/');
+    const std::string_view last = slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
+    const auto dot = last.find_last_of('.');
+    return dot == std::string_view::npos ? std::string_view{} : last.substr(dot + 1);
+}
+
+std::optional<PictureFileKind> pictureKindOf(std::string_view extension)
+{
+    for (const KindOfExtension& k : kKinds)
+        if (equalIgnoringCase(k.extension, extension))
+            return k.kind;
+    return std::nullopt;
+}
+
+Result<LoadedPicture> loadPictureBytes(PictureFileKind kind, std::span<const std::uint8_t> bytes)
+{
+    if (bytes.size() > kMaxFileBytes)
+        return makeError(kOutOfMemory);
+    switch (kind) {
+    case PictureFileKind::Bitmap: {
+        Result<Bitmap> bitmap = decodeBmp(bytes);
+        if (!bitmap)
+            return bitmap.error();
+        return LoadedPicture{std::move(bitmap).value()};
+    }
+    case PictureFileKind::Icon: {
+        const Result<IconSize> size = checkIcon(bytes);
+        if (!size)
+            return size.error();
+        return graphicOf(GraphicFormat::Icon, bytes, size->width, size->height);
+    }
+    case PictureFileKind::Emf:
+    case PictureFileKind::Wmf: {
+        const bool enhanced = kind == PictureFileKind::Emf;
+        const Result<MetafileInfo> info = enhanced ? checkEmf(bytes) : checkWmf(bytes);
+        if (!info)
+            return info.error();
+        return graphicOf(enhanced ? GraphicFormat::Emf : GraphicFormat::Wmf, bytes, info->width, info->height);
+    }
+    }
+    return makeError(kMetafileNotValid);
+}
+
+Result<LoadedPicture> readPictureFile(const std::string& fileName, const GraphicCheck& check)
+{
+    const std::string_view extension = pictureExtension(fileName);
+    const std::optional<PictureFileKind> kind = pictureKindOf(extension);
+    if (!kind)
+        return makeError(formatMessage(kUnknownExtension, extension));
+    const Result<std::vector<std::uint8_t>> bytes = readWholeFile(fileName);
+    if (!bytes)
+        return bytes.error();
+    Result<LoadedPicture> loaded = loadPictureBytes(*kind, *bytes);
+    if (auto* graphic = loaded ? std::get_if<Graphic>(&*loaded) : nullptr; graphic != nullptr && check)
+        if (const Status checked = check(*graphic); !checked)
+            return checked.error();
+    return loaded;
+}
+
+Status loadPicture(PictureSurface& picture, const std::string& fileName, const GraphicCheck& check)
+{
+    Result<LoadedPicture> loaded = readPictureFile(fileName, check);
+    if (!loaded)
+        return loaded.error();
+    std::visit([&](auto&& loadedPicture) { picture.replace(std::move(loadedPicture)); }, std::move(*loaded));
+    return {};
+}
+
+Result<std::vector<std::uint8_t>> pictureFileBytes(const PictureSurface& picture, std::string_view fileName,
+                                                   const MetafileRasteriser& rasterise)
+{
+    if (const Bitmap* bitmap = picture.bitmap())
+        return encodeBmp(*bitmap);
+    const Graphic& graphic = *picture.graphic();
+    const bool toWmf = equalIgnoringCase(pictureExtension(fileName), "wmf");
+    if (graphic.format != GraphicFormat::Emf || !toWmf)
+        return graphic.bytes;
+    if (graphic.width > kMaxWmfSide || graphic.height > kMaxWmfSide)
+        return makeError(kStreamWriteError);
+    Result<Bitmap> drawing = rasterise ? rasterise(graphic) : Result<Bitmap>(makeError(kMetafileNotValid));
+    if (!drawing)
+        return drawing.error();
+    return wmfHoldingBitmap(*drawing);
+}
+
+Status savePicture(const PictureSurface& picture, const std::string& fileName, const MetafileRasteriser& rasterise)
+{
+    const Result<std::vector<std::uint8_t>> bytes = pictureFileBytes(picture, fileName, rasterise);
+    if (!bytes)
+        return bytes.error();
+    return replaceFile(fileName, *bytes);
+}
+
+} // namespace hexopal
