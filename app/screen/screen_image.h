@@ -7,6 +7,7 @@
 #include <span>
 
 #include "bitmap.h"
+#include "geometry.h"
 #include "result.h"
 #include "tcolor.h"
 

@@ -4,7 +4,10 @@
 // and a test checks the built window against it.
 
 #include <span>
+#include <string>
 
+#include "geometry.h"
+#include "neighbourhood.h"
 #include "tcolor.h"
 
 class TForm1;
@@ -42,6 +45,21 @@ struct ControlSpec {
 
 // Every control of the client area except the 81 grid cells, which follow a rule.
 std::span<const ControlSpec> formDesign();
+
+// The grid cells' rule. Cell (r, c) is named "Shape_p" followed by the row digit and
+// the column digit.
+inline std::string cellName(hexopal::GridCell cell)
+{
+    return "Shape_p" + std::to_string(cell.row) + std::to_string(cell.column);
+}
+
+// Where cell (r, c) sits in the window: 12 x 12, 16 pixels apart.
+constexpr hexopal::Rect cellGeometry(hexopal::GridCell cell)
+{
+    const int left = 296 + 16 * (cell.column - 1);
+    const int top = 440 + 16 * (cell.row - 1);
+    return {left, top, left + 12, top + 12};
+}
 
 inline constexpr int kClientWidth = 805;
 inline constexpr int kClientHeight = 674; // under the menu bar, status bar included

@@ -19,7 +19,7 @@ void TForm1::ActionOpenExecute()
     const std::optional<QString> name = OpenPictureDialog1()->execute();
     if (!name || !QFileInfo::exists(*name))
         return;
-    unwrap(hexopal::loadPicture(PictureSurface(), QFile::encodeName(*name).toStdString(), checkGraphicDrawable));
+    unwrap(hexopal::loadPicture(picture(), QFile::encodeName(*name).toStdString(), checkGraphicDrawable));
     scrollBox()->verticalScrollBar()->setValue(0);
     scrollBox()->horizontalScrollBar()->setValue(0);
     image()->update();
@@ -31,7 +31,7 @@ void TForm1::ActionSaveExecute()
     const std::optional<QString> name = SavePictureDialog1()->execute();
     if (!name)
         return;
-    unwrap(hexopal::savePicture(PictureSurface(), QFile::encodeName(*name).toStdString(), rasteriseGraphic));
+    unwrap(hexopal::savePicture(picture(), QFile::encodeName(*name).toStdString(), rasteriseGraphic));
     statusText()->setText(QString::fromLatin1(hexopal::kStatusSavedTo) + *name);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 
+#include "decimal.h"
 #include "decimal_text.h"
 #include "error_display.h"
 #include "status_text.h"

@@ -152,24 +152,9 @@ QWidget* TForm1::makeControl(const ControlSpec& spec, QWidget* parent)
         if (spec.kind == ControlKind::FrameBevel)
             w->setCursor(Qt::CrossCursor);
         break;
-    case ControlKind::ScrollBox: {
-        auto* box = new QScrollArea(parent);
-        box->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-        box->setLineWidth(1);
-        box->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        image1_ = new PictureView(nullptr, picture_);
-        image1_->setObjectName(QStringLiteral("Image1"));
-        image1_->setFixedSize(1024, 768);
-        image1_->setCursor(Qt::CrossCursor);
-        connect(image1_, &PictureView::pressed, this,
-                [this](Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) {
-                    runHandler(this, [&] { Image1MouseDown(b, m, x, y); });
-                });
-        box->setWidget(image1_);
-        controls_.insert(QStringLiteral("Image1"), image1_);
-        w = box;
+    case ControlKind::ScrollBox:
+        w = buildPictureArea(parent);
         break;
-    }
     case ControlKind::ColourBox:
         w = new ColourGrid(parent);
         break;
@@ -193,6 +178,25 @@ QWidget* TForm1::makeControl(const ControlSpec& spec, QWidget* parent)
     return w;
 }
 
+// ScrollBox1 with Image1 inside it, showing the picture and reporting presses.
+QScrollArea* TForm1::buildPictureArea(QWidget* parent)
+{
+    auto* box = new QScrollArea(parent);
+    box->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    box->setLineWidth(1);
+    box->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    image1_ = new PictureView(nullptr, picture_);
+    image1_->setObjectName(QStringLiteral("Image1"));
+    image1_->setFixedSize(1024, 768);
+    image1_->setCursor(Qt::CrossCursor);
+    connect(image1_, &PictureView::pressed, this, [this](Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) {
+        runHandler(this, [&] { Image1MouseDown(b, m, x, y); });
+    });
+    box->setWidget(image1_);
+    controls_.insert(QStringLiteral("Image1"), image1_);
+    return box;
+}
+
 void TForm1::buildClient(QWidget* client)
 {
     for (const ControlSpec& spec : formDesign()) {
@@ -211,9 +215,9 @@ void TForm1::buildGrid(QWidget* client)
 {
     for (int i = 0; i < hexopal::kGridCells; ++i) {
         const hexopal::GridCell at = hexopal::cellAt(i);
-        const hexopal::Rect g = hexopal::cellGeometry(at);
+        const hexopal::Rect g = cellGeometry(at);
         auto* cell = new Swatch(client);
-        cell->setObjectName(QString::fromStdString(hexopal::cellName(at)));
+        cell->setObjectName(QString::fromStdString(cellName(at)));
         cell->setGeometry(g.left, g.top, g.width(), g.height());
         cell->setCursor(Qt::CrossCursor);
         connect(cell, &Swatch::pressed, this, [this, at] { runHandler(this, [&] { ShapeCellMouseDown(at); }); });

@@ -32,7 +32,7 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    hexopal::PictureSurface& PictureSurface() { return picture_; }
+    hexopal::PictureSurface& picture() { return picture_; }
 
     // A control of the design by its name; null if there is none of that type.
     template <typename W>
@@ -58,37 +58,38 @@ public:
     void ShowPointColor(const Swatch& cell);
 
     // Snippets and copies.
-    void BitBtn11Click();
-    void BitBtn13Click();
+    void BitBtn11Click(); // copy button beside the point: the point test snippet
+    void BitBtn13Click(); // copy button under the grid: the cell snippet
     void CopyFieldToClipboard(QLineEdit* field);
 
     // Picture files.
-    void ActionOpenExecute();
-    void ActionSaveExecute();
+    void ActionOpenExecute(); // "Open image..."
+    void ActionSaveExecute(); // "Save image..."
 
     // Screen capture.
-    void Button1Click();
-    void Button2Click();
+    void Button1Click(); // "Copy Screen"
+    void Button2Click(); // "Test - FOR"
 
-    // Colour tools.
-    void Button3Click();
-    void Button4Click();
-    void Button5Click();
-    void Button6Click();
-    void Button7Click();
-    void Button8Click();
-    void BitBtn12Click();
-    void ListBox_def_colorsClick();
+    // Colour tools. Handlers keep the names of the window design; the comment gives
+    // each button's caption.
+    void Button3Click(); // "Get"
+    void Button4Click(); // "Color dialog"
+    void Button5Click(); // "Find POINT"
+    void Button6Click(); // "=>"
+    void Button7Click(); // "CDialog"
+    void Button8Click(); // "Clear"
+    void BitBtn12Click(); // "Clear image"
+    void ListBox_def_colorsClick(); // a named colour chosen in the list
 
     // Menu.
-    void ActionExitExecute();
-    void ActionContentsExecute();
-    void ActionAboutExecute();
-    void EditCopy1Execute();
-    void EditCut1Execute();
-    void EditSelectAll1Execute();
-    void EditDelete1Execute();
-    void EditUndo1Execute();
+    void ActionExitExecute(); // "E&xit"
+    void ActionContentsExecute(); // "&Contents"
+    void ActionAboutExecute(); // "&About"
+    void EditCopy1Execute(); // "&Copy"
+    void EditCut1Execute(); // "Cu&t"
+    void EditSelectAll1Execute(); // "Select &All"
+    void EditDelete1Execute(); // "&Delete"
+    void EditUndo1Execute(); // "&Undo"
     // Greys the edit actions unless a readout has the focus and something to act on.
     void updateEditActions();
 
@@ -111,6 +112,7 @@ private:
     void buildMenus();
     void buildStatusBar();
     QWidget* makeControl(const struct ControlSpec& spec, QWidget* parent);
+    QScrollArea* buildPictureArea(QWidget* parent);
 
     hexopal::PictureSurface picture_;
     QHash<QString, QWidget*> controls_;

@@ -3,7 +3,6 @@
 // outside the picture.
 
 #include <cstdint>
-#include <string>
 
 namespace hexopal {
 
@@ -21,25 +20,5 @@ constexpr TColor makeTColor(std::uint8_t red, std::uint8_t green, std::uint8_t b
 constexpr std::uint8_t redOf(TColor c) { return static_cast<std::uint8_t>(c & 0xFF); }
 constexpr std::uint8_t greenOf(TColor c) { return static_cast<std::uint8_t>((c >> 8) & 0xFF); }
 constexpr std::uint8_t blueOf(TColor c) { return static_cast<std::uint8_t>((c >> 16) & 0xFF); }
-
-// Every number the program shows or writes: signed decimal, no padding.
-inline std::string decimal(std::int64_t value) { return std::to_string(value); }
-
-struct Point {
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    friend bool operator==(const Point&, const Point&) = default;
-};
-
-// Left, top, right, bottom; right and bottom are exclusive.
-struct Rect {
-    std::int32_t left = 0;
-    std::int32_t top = 0;
-    std::int32_t right = 0;
-    std::int32_t bottom = 0;
-    std::int32_t width() const { return right - left; }
-    std::int32_t height() const { return bottom - top; }
-    friend bool operator==(const Rect&, const Rect&) = default;
-};
 
 } // namespace hexopal

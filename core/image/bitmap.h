@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "geometry.h"
 #include "result.h"
 #include "tcolor.h"
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bitmap.h"
+#include "geometry.h"
 #include "result.h"
 #include "tcolor.h"
 

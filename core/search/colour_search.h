@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "bitmap.h"
+#include "geometry.h"
 #include "tcolor.h"
 
 namespace hexopal {

@@ -3,9 +3,8 @@
 // picture point at offset (c - 5, r - 5) from the picked point.
 
 #include <array>
-#include <string>
 
-#include "tcolor.h"
+#include "geometry.h"
 
 namespace hexopal {
 
@@ -20,20 +19,6 @@ struct GridCell {
 // Cells are numbered row by row: cell (r, c) has index 9 (r - 1) + (c - 1).
 constexpr int cellIndex(GridCell cell) { return kGridSize * (cell.row - 1) + (cell.column - 1); }
 constexpr GridCell cellAt(int index) { return {index / kGridSize + 1, index % kGridSize + 1}; }
-
-// "Shape_p" followed by the row digit and the column digit.
-inline std::string cellName(GridCell cell)
-{
-    return "Shape_p" + std::to_string(cell.row) + std::to_string(cell.column);
-}
-
-// Where cell (r, c) sits in the window: 12 x 12, 16 pixels apart.
-constexpr Rect cellGeometry(GridCell cell)
-{
-    const int left = 296 + 16 * (cell.column - 1);
-    const int top = 440 + 16 * (cell.row - 1);
-    return {left, top, left + 12, top + 12};
-}
 
 // The picture point behind a cell for a pick at (x, y).
 constexpr Point cellPoint(Point picked, GridCell cell)

@@ -1,5 +1,7 @@
 #include "snippets.h"
 
+#include "decimal.h"
+
 namespace hexopal {
 
 namespace {

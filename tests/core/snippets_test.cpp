@@ -91,16 +91,12 @@ TEST(CellSnippet, TwoLinesWithoutFinalLineFeed)
     EXPECT_EQ(cellSnippet("-1", "-4", "-4"), "TColor color=(TColor)-1;\nint x=-4,y=-4;");
 }
 
-TEST(NeighbourhoodRule, CellsNamesPlacesAndPoints)
+TEST(NeighbourhoodRule, CellsAndPoints)
 {
-    EXPECT_EQ(cellName({1, 1}), "Shape_p11");
-    EXPECT_EQ(cellName({9, 1}), "Shape_p91");
     EXPECT_EQ(cellIndex({9, 9}), 80);
     EXPECT_EQ(cellIndex({2, 1}), 9);
     for (int i = 0; i < kGridCells; ++i)
         EXPECT_EQ(cellIndex(cellAt(i)), i);
-    EXPECT_EQ(cellGeometry({1, 9}), (Rect{424, 440, 436, 452}));
-    EXPECT_EQ(cellGeometry({9, 1}), (Rect{296, 568, 308, 580}));
     EXPECT_EQ(cellPoint({100, 200}, {6, 1}), (Point{96, 201}));
     EXPECT_EQ(cellPoint({0, 0}, {1, 1}), (Point{-4, -4}));
 }

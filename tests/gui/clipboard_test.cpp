@@ -45,7 +45,7 @@ TEST_F(CopyButtons, PointSnippetOnAnIconLeavesTheClipboard)
 {
     form->control<QCheckBox>("CheckBox_sixty")->setChecked(true);
     QApplication::clipboard()->setText("kept");
-    form->PictureSurface().replace(Graphic{GraphicFormat::Icon, {0, 0, 1, 0}, 16, 16});
+    form->picture().replace(Graphic{GraphicFormat::Icon, {0, 0, 1, 0}, 16, 16});
     const auto shown = collectMessages([&] { click("BitBtn11"); });
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "Can only modify an image if it contains a bitmap.");
@@ -90,7 +90,7 @@ TEST_F(X11Clipboard, XclipReadsThePointSnippetByteForByte)
     form->show();
     Bitmap b = Bitmap::create(40, 40, PixelFormat::Bits24).value();
     b.fill({0, 0, 40, 40}, 255);
-    form->PictureSurface().replace(std::move(b));
+    form->picture().replace(std::move(b));
     pressImage(10, 20);
     click("BitBtn11");
 

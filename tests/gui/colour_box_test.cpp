@@ -16,6 +16,7 @@ class ColourBox : public ::testing::Test {
 protected:
     ColourGrid& box() const { return *form.control<ColourGrid>("CColorGrid1"); }
     QString text(const char* name) const { return form.readout(name)->text(); }
+    void get() { form.Button3Click(); } // "Get"
 
     void send(QEvent::Type type, int square, Qt::MouseButton button, Qt::MouseButtons held)
     {
@@ -40,7 +41,7 @@ TEST_F(ColourBox, StartsWithBlackForBothAndTakesNoFocus)
     EXPECT_EQ(box().geometry(), QRect(574, 24, 100, 100));
     EXPECT_EQ(box().focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(box().markOf(0), "FB");
-    form.Button3Click();
+    get();
     EXPECT_EQ(text("Edit_fg"), "0");
     EXPECT_EQ(text("Edit_bg"), "0");
 }
@@ -50,7 +51,7 @@ TEST_F(ColourBox, LeftPicksForegroundOtherButtonsBackground)
     click(7, Qt::LeftButton);
     click(8, Qt::RightButton);
     EXPECT_EQ(text("Edit_fg"), ""); // only "Get" writes the fields
-    form.Button3Click();
+    get();
     EXPECT_EQ(text("Edit_fg"), "12632256");
     EXPECT_EQ(text("Edit_bg"), "8421504");
     EXPECT_EQ(box().markOf(7), "FG");
@@ -61,7 +62,7 @@ TEST_F(ColourBox, LeftPicksForegroundOtherButtonsBackground)
     EXPECT_EQ(box().GetBackgroundColor(), 32896);
     click(3, Qt::LeftButton);
     EXPECT_EQ(box().markOf(3), "FB");
-    form.Button3Click();
+    get();
     EXPECT_EQ(text("Edit_fg"), "32896");
     EXPECT_EQ(text("Edit_bg"), "32896");
 }

@@ -20,11 +20,12 @@ protected:
         form.ListBox_def_colorsClick();
     }
     void checkAsColors(bool checked) { form.control<QCheckBox>("CheckBox_as_colors")->setChecked(checked); }
+    void clearImage() { form.BitBtn12Click(); } // "Clear image"
 
     // Every pixel of the picture has the colour.
     ::testing::AssertionResult allPixels(hexopal::TColor colour)
     {
-        const hexopal::Bitmap& bitmap = *form.PictureSurface().bitmap();
+        const hexopal::Bitmap& bitmap = *form.picture().bitmap();
         for (std::int32_t y = 0; y < bitmap.height(); ++y)
             for (std::int32_t x = 0; x < bitmap.width(); ++x)
                 if (bitmap.pixel(x, y) != colour)
@@ -78,21 +79,21 @@ TEST_F(NamedColoursAndFill, ClearImageFillsTealOrTheSelectedColour)
             freshList->clearSelection();
         fresh.control<QCheckBox>("CheckBox_as_colors")->setChecked(c.asColors);
         fresh.BitBtn12Click();
-        const hexopal::Bitmap& bitmap = *fresh.PictureSurface().bitmap();
+        const hexopal::Bitmap& bitmap = *fresh.picture().bitmap();
         EXPECT_EQ(bitmap.width(), 1024);
         EXPECT_EQ(bitmap.height(), 768);
         EXPECT_EQ(bitmap.pixel(0, 0), c.fill);
         EXPECT_EQ(bitmap.pixel(1023, 767), c.fill);
-        EXPECT_EQ(fresh.PictureSurface().fillColour(), c.fill);
+        EXPECT_EQ(fresh.picture().fillColour(), c.fill);
     }
 }
 
 TEST_F(NamedColoursAndFill, PickAfterAWhiteFillReadsWhite)
 {
-    form.PictureSurface().bitmapAccess().fill(hexopal::Rect{0, 0, 1024, 768}, 0);
+    form.picture().bitmapAccess().fill(hexopal::Rect{0, 0, 1024, 768}, 0);
     checkAsColors(true);
     selectRow(15);
-    form.BitBtn12Click();
+    clearImage();
     form.Image1MouseDown(Qt::LeftButton, Qt::NoModifier, 500, 400);
     EXPECT_EQ(text("Edit_color"), "16777215");
 }
@@ -100,20 +101,20 @@ TEST_F(NamedColoursAndFill, PickAfterAWhiteFillReadsWhite)
 TEST_F(NamedColoursAndFill, FillCoversExactlyASmallerPicture)
 {
     hexopal::Bitmap small = hexopal::Bitmap::create(100, 50, hexopal::PixelFormat::Bits24).value();
-    form.PictureSurface().replace(std::move(small));
-    form.BitBtn12Click();
-    EXPECT_EQ(form.PictureSurface().width(), 100);
-    EXPECT_EQ(form.PictureSurface().height(), 50);
+    form.picture().replace(std::move(small));
+    clearImage();
+    EXPECT_EQ(form.picture().width(), 100);
+    EXPECT_EQ(form.picture().height(), 50);
     EXPECT_TRUE(allPixels(8421376));
 }
 
 TEST_F(NamedColoursAndFill, FillOfAnIconLeavesTheEmptyBitmap)
 {
-    form.PictureSurface().replace(hexopal::Graphic{hexopal::GraphicFormat::Icon, {}, 32, 32});
-    form.BitBtn12Click();
-    EXPECT_EQ(form.PictureSurface().kind(), hexopal::PictureKind::Bitmap);
-    EXPECT_EQ(form.PictureSurface().width(), 0);
-    EXPECT_EQ(form.PictureSurface().height(), 0);
+    form.picture().replace(hexopal::Graphic{hexopal::GraphicFormat::Icon, {}, 32, 32});
+    clearImage();
+    EXPECT_EQ(form.picture().kind(), hexopal::PictureKind::Bitmap);
+    EXPECT_EQ(form.picture().width(), 0);
+    EXPECT_EQ(form.picture().height(), 0);
 }
 
 } // namespace

@@ -14,18 +14,22 @@ class ColourSearchWindow : public ::testing::Test {
 protected:
     QString text(const char* name) const { return form.readout(name)->text(); }
     hexopal::TColor colour(const char* name) const { return form.swatch(name)->brushColour(); }
+    // The buttons by their captions.
+    void moveToFind() { form.Button6Click(); } // "=>"
+    void findPoint() { form.Button5Click(); } // "Find POINT"
+    void clear() { form.Button8Click(); } // "Clear"
 
     // A 24-bit picture of one colour becomes the picture.
     void usePicture(std::int32_t width, std::int32_t height, hexopal::TColor colour)
     {
         hexopal::Bitmap bitmap = hexopal::Bitmap::create(width, height, hexopal::PixelFormat::Bits24).value();
         bitmap.fill(hexopal::Rect{0, 0, width, height}, colour);
-        form.PictureSurface().replace(std::move(bitmap));
+        form.picture().replace(std::move(bitmap));
     }
 
     void setPixel(std::int32_t x, std::int32_t y, hexopal::TColor colour)
     {
-        auto& bitmap = form.PictureSurface().bitmapAccess();
+        auto& bitmap = form.picture().bitmapAccess();
         bitmap.setPixel(x, y, colour);
     }
 
@@ -33,7 +37,7 @@ protected:
     void searchForPixelAt(int x, int y)
     {
         form.Image1MouseDown(Qt::LeftButton, Qt::NoModifier, x, y);
-        form.Button6Click();
+        moveToFind();
     }
 
     void expectNotFound()
@@ -49,7 +53,7 @@ protected:
 
 TEST_F(ColourSearchWindow, WhitePictureAtStartIsFoundAtTopLeft)
 {
-    form.Button5Click();
+    findPoint();
     EXPECT_EQ(text("Edit_found_color"), "16777215");
     EXPECT_EQ(colour("ShapeColorFound"), hexopal::kWhite);
     EXPECT_EQ(text("Edit_found_x"), "0");
@@ -67,7 +71,7 @@ TEST_F(ColourSearchWindow, PickedColourIsFoundColumnFirst)
     EXPECT_EQ(text("Edit_value_to_find"), "255");
     EXPECT_EQ(colour("Shape_value_to_find"), 255);
 
-    form.Button5Click();
+    findPoint();
     EXPECT_EQ(text("Edit_found_color"), "255");
     EXPECT_EQ(colour("ShapeColorFound"), 255);
     EXPECT_EQ(text("Edit_found_x"), "0");
@@ -89,8 +93,8 @@ TEST_F(ColourSearchWindow, ColourMissingFromTheSearchedAreaIsNotFound)
         SCOPED_TRACE(c.name);
         // A search that found something first, so every result field must change.
         usePicture(c.width, c.height, hexopal::kWhite);
-        form.Button8Click();
-        form.Button5Click();
+        clear();
+        findPoint();
         ASSERT_EQ(text("Edit_found_x"), "0");
 
         setPixel(1, 1, 255);
@@ -98,7 +102,7 @@ TEST_F(ColourSearchWindow, ColourMissingFromTheSearchedAreaIsNotFound)
         setPixel(1, 1, hexopal::kWhite);
         for (hexopal::Point p : c.matches)
             setPixel(p.x, p.y, 255);
-        form.Button5Click();
+        findPoint();
         expectNotFound();
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
@@ -110,17 +114,17 @@ TEST_F(ColourSearchWindow, ClearEmptiesTheGroupAndSearchesWhite)
     setPixel(7, 9, hexopal::kWhite);
     setPixel(3, 3, 255);
     searchForPixelAt(3, 3);
-    form.Button5Click();
+    findPoint();
     ASSERT_EQ(text("Edit_found_color"), "255");
 
-    form.Button8Click();
+    clear();
     for (const char* field : {"Edit_value_to_find", "Edit_found_color", "Edit_found_x", "Edit_found_y"})
         EXPECT_EQ(text(field), "") << field;
     EXPECT_EQ(colour("ShapeColorFound"), hexopal::kWhite);
     EXPECT_EQ(colour("Shape_value_to_find"), hexopal::kWhite);
     EXPECT_EQ(colour("ShapeColorA"), 255); // the pick stays
 
-    form.Button5Click();
+    findPoint();
     EXPECT_EQ(text("Edit_found_color"), "16777215");
     EXPECT_EQ(text("Edit_found_x"), "7");
     EXPECT_EQ(text("Edit_found_y"), "9");
@@ -128,7 +132,7 @@ TEST_F(ColourSearchWindow, ClearEmptiesTheGroupAndSearchesWhite)
 
 TEST_F(ColourSearchWindow, MoveBeforeAnyPickCopiesWhite)
 {
-    form.Button6Click();
+    moveToFind();
     EXPECT_EQ(text("Edit_value_to_find"), "16777215");
     EXPECT_EQ(colour("Shape_value_to_find"), hexopal::kWhite);
 }
@@ -137,9 +141,9 @@ TEST_F(ColourSearchWindow, MoveBeforeAnyPickCopiesWhite)
 // and the cursor comes back all the same.
 TEST_F(ColourSearchWindow, SearchOnAnIconFailsAndGivesTheCursorBack)
 {
-    form.PictureSurface().replace(hexopal::Graphic{hexopal::GraphicFormat::Icon, {}, 32, 32});
+    form.picture().replace(hexopal::Graphic{hexopal::GraphicFormat::Icon, {}, 32, 32});
     try {
-        form.Button5Click();
+        findPoint();
         ADD_FAILURE() << "the search should fail";
     } catch (const HandlerError& error) {
         EXPECT_STREQ(error.what(), "Can only modify an image if it contains a bitmap");
@@ -164,7 +168,7 @@ TEST_F(ColourSearchWindow, CancelledDialogChangesNoField)
 {
     usePicture(50, 50, 255);
     searchForPixelAt(0, 0);
-    form.Button5Click();
+    findPoint();
     const QStringList before{text("Edit_value_to_find"), text("Edit_found_color"), text("Edit_found_x"),
                              text("Edit_found_y")};
     ASSERT_TRUE(whileColourDialogOpen([&] { form.Button7Click(); }, cancelDialog));

@@ -12,7 +12,8 @@ protected:
     {
         FormTest::SetUp();
         form->show();
-        QApplication::setActiveWindow(form.get());
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
     bool enabled(const char* name) { return form->action(name)->isEnabled(); }
 };

@@ -56,14 +56,14 @@ TEST_F(FilesCommands, OpenLoadsTheFileAndScrollsToTheTopLeft)
     const QString bmp = QString::fromStdString(folder.write("small.bmp", hexopal::encodeBmp(bitmap)));
     form->show();
     for (const QString& name : {kIcon, bmp}) {
-        form->PictureSurface().replace(hexopal::Bitmap::create(1024, 768, hexopal::PixelFormat::Bits24).value());
+        form->picture().replace(hexopal::Bitmap::create(1024, 768, hexopal::PixelFormat::Bits24).value());
         scrollTo(40, 30);
         ASSERT_EQ(scroll(), std::pair(40, 30)) << "the scroll box must be able to scroll";
         EXPECT_EQ(open({typeFileName(name)}), 1);
         EXPECT_EQ(scroll(), std::pair(0, 0));
     }
-    EXPECT_EQ(form->PictureSurface().pixel(99, 49).value(), hexopal::makeTColor(10, 20, 30));
-    EXPECT_EQ(form->PictureSurface().pixel(100, 0).value(), hexopal::kNoColour);
+    EXPECT_EQ(form->picture().pixel(99, 49).value(), hexopal::makeTColor(10, 20, 30));
+    EXPECT_EQ(form->picture().pixel(100, 0).value(), hexopal::kNoColour);
     EXPECT_EQ(form->statusText()->text(), QStringLiteral("Ready"));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
@@ -71,8 +71,8 @@ TEST_F(FilesCommands, OpenLoadsTheFileAndScrollsToTheTopLeft)
 TEST_F(FilesCommands, OpenedIconIsThePicture)
 {
     EXPECT_EQ(open({typeFileName(kIcon)}), 1);
-    ASSERT_EQ(form->PictureSurface().kind(), hexopal::PictureKind::Icon);
-    EXPECT_EQ(form->PictureSurface().graphic()->width, 2);
+    ASSERT_EQ(form->picture().kind(), hexopal::PictureKind::Icon);
+    EXPECT_EQ(form->picture().graphic()->width, 2);
 }
 
 TEST_F(FilesCommands, OpenFailureShowsItsMessageAndChangesNothing)
@@ -88,27 +88,27 @@ TEST_F(FilesCommands, OpenFailureShowsItsMessageAndChangesNothing)
     form->show();
     for (const auto& [name, message] : cases) {
         scrollTo(40, 30);
-        const std::uint64_t revision = form->PictureSurface().revision();
+        const std::uint64_t revision = form->picture().revision();
         QString title;
         QString text;
         EXPECT_EQ(open({typeFileName(name), readMessage(title, text)}), 2) << name.toStdString();
         EXPECT_EQ(text, message);
         EXPECT_EQ(title, applicationTitle());
-        EXPECT_EQ(form->PictureSurface().revision(), revision);
-        EXPECT_EQ(form->PictureSurface().kind(), hexopal::PictureKind::Bitmap);
+        EXPECT_EQ(form->picture().revision(), revision);
+        EXPECT_EQ(form->picture().kind(), hexopal::PictureKind::Bitmap);
         EXPECT_EQ(scroll(), std::pair(40, 30));
     }
 }
 
 TEST_F(FilesCommands, OpenOfAMissingFileOrCancelDoesNothing)
 {
-    const std::uint64_t revision = form->PictureSurface().revision();
+    const std::uint64_t revision = form->picture().revision();
     // A second step would catch any message box.
     QString title;
     QString text;
     EXPECT_EQ(open({typeFileName(path("missing.bmp")), readMessage(title, text)}), 1);
     EXPECT_EQ(open({cancelDialog(), readMessage(title, text)}), 1);
-    EXPECT_EQ(form->PictureSurface().revision(), revision);
+    EXPECT_EQ(form->picture().revision(), revision);
     EXPECT_TRUE(text.isEmpty());
 }
 
@@ -147,7 +147,7 @@ TEST_F(FilesCommands, SaveShowsHourglassThenWritesAndReports)
 TEST_F(FilesCommands, SavedIconKeepsItsBytesUnderAnyName)
 {
     open({typeFileName(kIcon)});
-    ASSERT_EQ(form->PictureSurface().kind(), hexopal::PictureKind::Icon);
+    ASSERT_EQ(form->picture().kind(), hexopal::PictureKind::Icon);
     save({typeFileName(path("icon.bmp"))});
     QFile original(kIcon);
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
@@ -180,7 +180,7 @@ TEST_F(FilesCommands, FailedSaveShowsErrorKeepsStatusAndRestoresCursor)
 TEST_F(FilesCommands, PressOnAnIconNeedsABitmap)
 {
     open({typeFileName(kIcon)});
-    ASSERT_EQ(form->PictureSurface().kind(), hexopal::PictureKind::Icon);
+    ASSERT_EQ(form->picture().kind(), hexopal::PictureKind::Icon);
     const std::vector<ShownMessage> shown = collectMessages([&] { pressImage(1, 1); });
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, QStringLiteral("Can only modify an image if it contains a bitmap."));

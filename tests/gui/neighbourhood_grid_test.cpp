@@ -35,7 +35,7 @@ TEST_F(NeighbourhoodGrid, CellsReportThePointsAroundThePick)
     b.fill({0, 0, 300, 300}, kWhite);
     b.setPixel(100, 200, 0x00FF00);
     b.setPixel(97, 202, 0x123456);
-    form->PictureSurface().replace(std::move(b));
+    form->picture().replace(std::move(b));
     pressImage(100, 200);
 
     struct Case {

@@ -64,7 +64,7 @@ TEST_F(PointPick, EveryPixelFormatShowsTheColoursBytes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(bitsPerPixel(c.format));
-        form->PictureSurface().replace(bitmapWith(c.format, 64, 32, {7, 3}, c.colour));
+        form->picture().replace(bitmapWith(c.format, 64, 32, {7, 3}, c.colour));
         pressImage(7, 3);
         EXPECT_EQ(text("Edit_color").toInt(), c.shown);
         EXPECT_EQ(text("Edit_R"), c.r);
@@ -76,7 +76,7 @@ TEST_F(PointPick, EveryPixelFormatShowsTheColoursBytes)
 
 TEST_F(PointPick, PressOutsideThePictureChangesNothing)
 {
-    form->PictureSurface().replace(bitmapWith(PixelFormat::Bits24, 100, 50, {99, 49}, 255));
+    form->picture().replace(bitmapWith(PixelFormat::Bits24, 100, 50, {99, 49}, 255));
     pressImage(99, 49);
     ASSERT_EQ(text("Edit_color"), "255");
     const TColor cell = form->cell({1, 1})->brushColour();
@@ -94,7 +94,7 @@ TEST_F(PointPick, PressOutsideThePictureChangesNothing)
 
 TEST_F(PointPick, EmptyBitmapNeverPicks)
 {
-    form->PictureSurface().replace(Bitmap{});
+    form->picture().replace(Bitmap{});
     pressImage(0, 0);
     EXPECT_TRUE(text("Edit_color").isEmpty());
     EXPECT_EQ(form->swatch("ShapeColorA")->brushColour(), kWhite);
@@ -102,7 +102,7 @@ TEST_F(PointPick, EmptyBitmapNeverPicks)
 
 TEST_F(PointPick, EveryButtonAndModifierPicksAlike)
 {
-    form->PictureSurface().replace(bitmapWith(PixelFormat::Bits24, 64, 64, {5, 6}, 0x0000FF));
+    form->picture().replace(bitmapWith(PixelFormat::Bits24, 64, 64, {5, 6}, 0x0000FF));
     const std::pair<Qt::MouseButton, Qt::KeyboardModifiers> presses[] = {
         {Qt::RightButton, {}}, {Qt::MiddleButton, {}}, {Qt::LeftButton, Qt::ShiftModifier},
         {Qt::LeftButton, Qt::ControlModifier}, {Qt::LeftButton, Qt::AltModifier}};
@@ -117,17 +117,17 @@ TEST_F(PointPick, EveryButtonAndModifierPicksAlike)
 
 TEST_F(PointPick, IconShowsTheErrorAndChangesNothing)
 {
-    form->PictureSurface().replace(Graphic{GraphicFormat::Icon, {0, 0, 1, 0}, 32, 32});
+    form->picture().replace(Graphic{GraphicFormat::Icon, {0, 0, 1, 0}, 32, 32});
     const auto shown = collectMessages([&] { pressImage(3, 3); });
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "Can only modify an image if it contains a bitmap.");
     EXPECT_EQ(shown[0].icon, QMessageBox::Critical);
     EXPECT_EQ(shown[0].format, Qt::PlainText);
     EXPECT_TRUE(text("Edit_color").isEmpty());
-    EXPECT_EQ(form->PictureSurface().kind(), PictureKind::Icon);
+    EXPECT_EQ(form->picture().kind(), PictureKind::Icon);
 
     // The window goes on working.
-    form->PictureSurface().replace(bitmapWith(PixelFormat::Bits24, 8, 8, {1, 1}, 0));
+    form->picture().replace(bitmapWith(PixelFormat::Bits24, 8, 8, {1, 1}, 0));
     pressImage(1, 1);
     EXPECT_EQ(text("Edit_color"), "0");
 }

@@ -18,7 +18,7 @@ TEST_F(ScalePick, PressAnywhereInsideAPixelPicksThatPixel)
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x)
             b.setPixel(x, y, makeTColor(static_cast<std::uint8_t>(x * 6), static_cast<std::uint8_t>(y * 8), 7));
-    form->PictureSurface().replace(std::move(b));
+    form->picture().replace(std::move(b));
 
     // Logical positions inside a pixel's square, as a fractional scale delivers them.
     for (QPointF at : {QPointF(12.0, 7.0), QPointF(12.4, 7.9), QPointF(12.99, 7.5)}) {
@@ -36,7 +36,7 @@ TEST_F(ScalePick, ImageShowsOnePicturePixelPerLogicalPixel)
     Bitmap b = Bitmap::create(4, 2, PixelFormat::Bits24).value();
     b.fill({0, 0, 4, 2}, 0x0000FF);
     b.setPixel(1, 0, 0xFF0000);
-    form->PictureSurface().replace(std::move(b));
+    form->picture().replace(std::move(b));
     form->resize(1200, 900);
     const QImage shot = form->image()->grab(QRect(0, 0, 8, 4)).toImage();
     const qreal ratio = shot.devicePixelRatio();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "geometry.h"
 #include "tcolor.h"
 
 struct xcb_connection_t;

@@ -114,7 +114,7 @@ TEST_F(X11CopyScreen, PictureBecomesTheGrabAfterTheOnePause)
     PauseRecorder pause;
     copyScreen(false);
     EXPECT_EQ(pause.pauses, kOneGrabPause);
-    const Bitmap& picture = *form_.PictureSurface().bitmap();
+    const Bitmap& picture = *form_.picture().bitmap();
     for (const Probe& p : kCorners)
         EXPECT_EQ(picture.pixel(p.x, p.y), p.colour) << p.x << "," << p.y;
     EXPECT_TRUE(sameRows(picture, ScreenGrabber.GetCanvas()));
@@ -140,7 +140,7 @@ TEST_F(X11CopyScreen, HideOnCopyKeepsTheWindowOutOfTheGrabAndEndsNormal)
         copyScreen(true);
         EXPECT_EQ(pause.pauses, kOneGrabPause);
         EXPECT_FALSE(shownDuringPause);
-        const Bitmap& picture = *form_.PictureSurface().bitmap();
+        const Bitmap& picture = *form_.picture().bitmap();
         EXPECT_EQ(windowPixelsIn(picture, form_), 0);
         for (const Probe& p : kCorners)
             EXPECT_EQ(picture.pixel(p.x, p.y), p.colour) << p.x << "," << p.y;
@@ -166,7 +166,7 @@ TEST_F(X11CopyScreen, UnderAWindowManagerTheWindowIsIconifiedNotWithdrawn)
     EXPECT_EQ(manager.iconifyRequests(), 1);
     EXPECT_FALSE(shownDuringPause);
     EXPECT_FALSE(withdrawnDuringPause);
-    EXPECT_EQ(windowPixelsIn(*form_.PictureSurface().bitmap(), form_), 0);
+    EXPECT_EQ(windowPixelsIn(*form_.picture().bitmap(), form_), 0);
     EXPECT_EQ(form_.windowState(), Qt::WindowNoState);
     EXPECT_TRUE(waitFor([&] { return windows_.viewable(formWindow); }));
 }
@@ -178,10 +178,10 @@ TEST_F(X11CopyScreen, SmallEightBitPictureGrowsAndKeepsItsFormat)
     const std::vector<hexopal::PaletteEntry> palette{
         {255, 255, 255, 0}, {0, 0, 0, 0}, {255, 0, 255, 0}, {0, 0, 255, 0}, {0, 255, 0, 0}, {255, 0, 0, 0}, {0, 255, 255, 0}};
     Bitmap small = Bitmap::create(640, 480, PixelFormat::Bits8, palette).value();
-    form_.PictureSurface().replace(std::move(small));
+    form_.picture().replace(std::move(small));
     PauseRecorder pause;
     copyScreen(true);
-    const Bitmap& picture = *form_.PictureSurface().bitmap();
+    const Bitmap& picture = *form_.picture().bitmap();
     ASSERT_EQ(picture.width(), 1024);
     ASSERT_EQ(picture.height(), 768);
     EXPECT_EQ(picture.format(), PixelFormat::Bits8);
@@ -205,7 +205,7 @@ TEST(CopyScreen, WithoutAnXServerFailsAndLeavesEverythingAsItWas)
     const ScopedEnv wayland("WAYLAND_DISPLAY", "");
     TForm1 form;
     form.control<QCheckBox>("CheckBox_hide")->setChecked(true);
-    const std::uint64_t revision = form.PictureSurface().revision();
+    const std::uint64_t revision = form.picture().revision();
     PauseRecorder pause;
     try {
         form.Button1Click();
@@ -213,8 +213,8 @@ TEST(CopyScreen, WithoutAnXServerFailsAndLeavesEverythingAsItWas)
     } catch (const HandlerError& error) {
         EXPECT_STREQ(error.what(), "Screen capture needs an X11 or a Wayland session");
     }
-    EXPECT_EQ(form.PictureSurface().revision(), revision);
-    EXPECT_EQ(form.PictureSurface().pixel(0, 0).value(), hexopal::kWhite);
+    EXPECT_EQ(form.picture().revision(), revision);
+    EXPECT_EQ(form.picture().pixel(0, 0).value(), hexopal::kWhite);
     EXPECT_TRUE(pause.pauses.empty());
     EXPECT_FALSE(form.windowState() & Qt::WindowMinimized);
 }
@@ -223,13 +223,13 @@ TEST(TestFor, EndsReadyWithTheCursorAndPictureUntouched)
 {
     TForm1 form;
     form.statusText()->setText(QStringLiteral("something else"));
-    const std::uint64_t revision = form.PictureSurface().revision();
+    const std::uint64_t revision = form.picture().revision();
     PauseRecorder pause;
     for (int i = 0; i < 3; ++i) {
         form.Button2Click();
         EXPECT_EQ(form.statusText()->text(), QStringLiteral("Ready"));
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
-    EXPECT_EQ(form.PictureSurface().revision(), revision);
+    EXPECT_EQ(form.picture().revision(), revision);
     EXPECT_TRUE(pause.pauses.empty());
 }

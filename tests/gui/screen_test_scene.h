@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry.h"
 #include "screen_colour_windows.h"
 #include "tcolor.h"
 

@@ -107,6 +107,15 @@ TEST_F(WindowDesign, GridCellsFollowTheirRule)
     EXPECT_EQ(form->control<Swatch>("Shape_p99")->geometry().bottomRight(), QPoint(435, 579));
 }
 
+TEST(WindowDesignRule, GridCellNamesAndPlaces)
+{
+    using hexopal::Rect;
+    EXPECT_EQ(cellName({1, 1}), "Shape_p11");
+    EXPECT_EQ(cellName({9, 1}), "Shape_p91");
+    EXPECT_EQ(cellGeometry({1, 9}), (Rect{424, 440, 436, 452}));
+    EXPECT_EQ(cellGeometry({9, 1}), (Rect{296, 568, 308, 580}));
+}
+
 TEST_F(WindowDesign, WindowStartsAsDesigned)
 {
     EXPECT_EQ(form->windowTitle(), "Hexopal -- Version 3.2");
