@@ -290,13 +290,13 @@ TEST_F(PortalCopyScreen, FailuresShowTheMessageAndLeaveThePicture)
             std::unique_ptr<FakePortal> portal;
             if (c.portal)
                 portal = std::make_unique<FakePortal>(bus_, c.answer);
-            const std::uint64_t revision = form->PictureSurface().revision();
+            const std::uint64_t revision = form->picture().revision();
             const auto shown = copyScreen(hide);
             ASSERT_EQ(shown.size(), 1u);
             EXPECT_EQ(shown[0].title.toStdString(), title);
             EXPECT_EQ(shown[0].text.toStdString(), c.shown);
             EXPECT_EQ(shown[0].icon, QMessageBox::Critical);
-            EXPECT_EQ(form->PictureSurface().revision(), revision);
+            EXPECT_EQ(form->picture().revision(), revision);
             EXPECT_EQ(form->statusText()->text(), QStringLiteral("Ready"));
             EXPECT_TRUE(form->isVisible());
             EXPECT_EQ(form->windowState(), Qt::WindowNoState);
@@ -309,10 +309,10 @@ TEST_F(PortalCopyScreen, FailuresShowTheMessageAndLeaveThePicture)
 TEST_F(PortalCopyScreen, ACancelIsNotedInTheStatusLineOnly)
 {
     FakePortal portal(bus_, FakePortal::Answer::withCode(1));
-    const std::uint64_t revision = form->PictureSurface().revision();
+    const std::uint64_t revision = form->picture().revision();
     EXPECT_TRUE(copyScreen(true).empty());
     EXPECT_EQ(form->statusText()->text(), QStringLiteral("Screen capture cancelled"));
-    EXPECT_EQ(form->PictureSurface().revision(), revision);
+    EXPECT_EQ(form->picture().revision(), revision);
     EXPECT_TRUE(form->isVisible());
 }
 
@@ -323,7 +323,7 @@ TEST_F(PortalCopyScreen, ThePictureBecomesThePortalsScreen)
     FakePortal portal(bus_, FakePortal::Answer::file(QUrl::fromLocalFile(out).toString(), [&] { writeScreen(out, 1280, 1024); }));
     EXPECT_TRUE(copyScreen(false).empty());
     EXPECT_EQ(pauses, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(1300)});
-    const Bitmap& picture = *form->PictureSurface().bitmap();
+    const Bitmap& picture = *form->picture().bitmap();
     EXPECT_EQ(picture.pixel(0, 0), 0x0000FF);
     EXPECT_EQ(picture.pixel(1023, 767), 0xFF0000);
     EXPECT_EQ(picture.pixel(500, 500), 0xFF00FF);

@@ -89,7 +89,7 @@ TEST_P(CopyScreenInSession, ThePictureHoldsTheScreenThroughThePortal)
     EXPECT_TRUE(copyScreen(false));
     EXPECT_NE(dynamic_cast<PortalScreen*>(ScreenGrabber.Screen()), nullptr);
     EXPECT_EQ(pauses, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(1300)});
-    const Bitmap& picture = *form->PictureSurface().bitmap();
+    const Bitmap& picture = *form->picture().bitmap();
     expectTheScene(picture);
     // Not hidden, the window itself is in the grab.
     EXPECT_GT(pixelsOtherThanBackground(picture, kFormPlace), kFormPlace.width() * kFormPlace.height() / 2);
@@ -105,7 +105,7 @@ TEST_P(CopyScreenInSession, HideOnCopyKeepsTheWindowOutOfTheGrabAndBringsItBack)
     onPause = [&] { shownDuringPause = form->isVisible(); };
     EXPECT_TRUE(copyScreen(true));
     EXPECT_FALSE(shownDuringPause);
-    const Bitmap& picture = *form->PictureSurface().bitmap();
+    const Bitmap& picture = *form->picture().bitmap();
     EXPECT_EQ(pixelsOtherThanBackground(picture, kFormPlace), 0) << "the window is in the grab";
     expectTheScene(picture);
     EXPECT_TRUE(form->isVisible());
