@@ -1,9 +1,10 @@
 // hexopal-metafile-render: draws one metafile as SVG, apart from the program.
 //   hexopal-metafile-render emf|wmf < metafile > svg
 // The drawing libraries are not safe against damaged files, so they run in this
-// short-lived process: the program gives it a time limit and treats a crash, a
-// refusal or silence as a metafile that is not valid. The bytes are checked here
-// again before a library sees them, and the process limits its own memory and time.
+// short-lived process: the program gives it a time limit and treats a crash or a
+// refusal as a metafile that is not valid. The bytes are checked here again before
+// a library sees them, and the process limits its own memory and time. The exit
+// code tells a refused file from a library that cannot draw at all.
 
 #include <cstdio>
 #include <string>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "metafile_check.h"
+#include "metafile_helper_exit.h"
 #include "metafile_svg.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -47,6 +49,23 @@ std::vector<std::uint8_t> readInput()
     }
 }
 
+int exitCode(hexopal::HelperExit e) { return static_cast<int>(e); }
+
+// Why a Windows metafile gave no drawing: the file, unless the library draws
+// nothing of the helper's own small metafiles either.
+int wmfFailure()
+{
+    switch (wmfLibraryTrouble()) {
+    case WmfTrouble::CannotDraw:
+        return exitCode(hexopal::HelperExit::LibraryCannotDraw);
+    case WmfTrouble::NoFonts:
+        return exitCode(hexopal::HelperExit::FontsMissing);
+    case WmfTrouble::None:
+        break;
+    }
+    return exitCode(hexopal::HelperExit::NotValid);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -59,10 +78,10 @@ int main(int argc, char** argv)
     const bool enhanced = kind == "emf";
     const auto info = enhanced ? hexopal::checkEmf(bytes) : hexopal::checkWmf(bytes);
     if (!info)
-        return 1;
+        return exitCode(hexopal::HelperExit::NotValid);
     const std::span<const std::uint8_t> drawn(bytes.data(), info->length);
     const std::string svg = enhanced ? emfToSvg(drawn, info->width, info->height) : wmfToSvg(drawn);
     if (svg.empty())
-        return 1;
+        return enhanced ? exitCode(hexopal::HelperExit::NotValid) : wmfFailure();
     return std::fwrite(svg.data(), 1, svg.size(), stdout) == svg.size() && std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -7,4 +7,10 @@
 #include <string>
 
 std::string emfToSvg(std::span<const std::uint8_t> bytes, std::int32_t width, std::int32_t height);
-std::string wmfToSvg(std::span<const std::uint8_t> bytes);
+// The library's error reports are put in errors when it is given.
+std::string wmfToSvg(std::span<const std::uint8_t> bytes, std::string* errors = nullptr);
+
+// What keeps the Windows metafile library from drawing any file, asked after it
+// failed on one.
+enum class WmfTrouble { None, CannotDraw, NoFonts };
+WmfTrouble wmfLibraryTrouble();

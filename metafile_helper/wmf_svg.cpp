@@ -1,9 +1,10 @@
 // libwmf's headers define macros (U8, U16, U32) that clash with other libraries'
 // names, so they are included only here.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <libwmf/api.h>
 #include <libwmf/svg.h>
-#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,15 +57,10 @@ std::string wellFormed(std::string_view svg)
     return out;
 }
 
-} // namespace
-
-std::string wmfToSvg(std::span<const std::uint8_t> bytes)
+// Plays the metafile into the library's SVG device.
+std::string draw(std::vector<unsigned char>& contents, unsigned long flags, wmfAPI_Options& options)
 {
-    std::vector<unsigned char> contents(bytes.begin(), bytes.end());
-    wmfAPI_Options options{};
-    options.function = wmf_svg_function;
     wmfAPI* api = nullptr;
-    const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
     if (wmf_api_create(&api, flags, &options) != wmf_E_None) {
         if (api != nullptr)
             wmf_api_destroy(api);
@@ -95,5 +91,27 @@ std::string wmfToSvg(std::span<const std::uint8_t> bytes)
         }
     }
     wmf_api_destroy(api);
+    return svg;
+}
+
+} // namespace
+
+std::string wmfToSvg(std::span<const std::uint8_t> bytes, std::string* errors)
+{
+    std::vector<unsigned char> contents(bytes.begin(), bytes.end());
+    wmfAPI_Options options{};
+    options.function = wmf_svg_function;
+    // The library's error reports go to memory when they are asked for, else nowhere.
+    char* log = nullptr;
+    std::size_t logLength = 0;
+    options.error_out = errors != nullptr ? open_memstream(&log, &logLength) : nullptr;
+    const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_DEBUG
+        | (options.error_out != nullptr ? WMF_OPT_LOG_ERROR : WMF_OPT_NO_ERROR);
+    const std::string svg = draw(contents, flags, options);
+    if (options.error_out != nullptr) {
+        std::fclose(options.error_out);
+        errors->assign(log, logLength);
+        std::free(log);
+    }
     return svg;
 }

@@ -1,6 +1,7 @@
 #include "picture_dialog.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QGridLayout>
 #include <QLineEdit>
 
@@ -57,8 +58,9 @@ PictureDialog::PictureDialog(QWidget* parent, Purpose purpose) : QFileDialog(par
     connect(this, &QFileDialog::currentChanged, preview_, &PicturePreview::showFile);
     // Room for the file list's columns beside the preview.
     resize(sizeHint().expandedTo(QSize(880, 500)));
-    if (auto* nameEdit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-        connect(nameEdit, &QLineEdit::textChanged, this, [this] { preview_->showFile(selectedFiles().value(0)); });
+    nameEdit_ = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (nameEdit_ != nullptr)
+        connect(nameEdit_, &QLineEdit::textChanged, this, [this] { preview_->showFile(selectedFiles().value(0)); });
 }
 
 std::optional<QString> PictureDialog::execute()
@@ -70,4 +72,23 @@ std::optional<QString> PictureDialog::execute()
         return std::nullopt;
     lastName_ = selectedFiles().front();
     return lastName_;
+}
+
+// The name field's completion popup is a window of its own, which would otherwise
+// outlive the dialog and take the next press on the main window only to close. It
+// closes with the dialog, and its completer lets go of the hidden name field, so
+// that a folder listing that arrives late cannot bring it up again; the field takes
+// it back when the dialog shows.
+void PictureDialog::showEvent(QShowEvent* event)
+{
+    if (nameEdit_ != nullptr && nameEdit_->completer() != nullptr)
+        nameEdit_->completer()->setWidget(nameEdit_);
+    QFileDialog::showEvent(event);
+}
+
+void PictureDialog::hideEvent(QHideEvent* event)
+{
+    if (nameEdit_ != nullptr && nameEdit_->completer() != nullptr)
+        nameEdit_->completer()->setWidget(nullptr); // also hides the popup
+    QFileDialog::hideEvent(event);
 }

@@ -7,6 +7,7 @@
 #include <optional>
 
 class PicturePreview;
+class QLineEdit;
 
 class PictureDialog : public QFileDialog {
     Q_OBJECT
@@ -22,7 +23,12 @@ public:
     QString lastName() const { return lastName_; }
     PicturePreview* preview() const { return preview_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
     QString lastName_;
     PicturePreview* preview_ = nullptr;
+    QLineEdit* nameEdit_ = nullptr; // the dialog's own name field
 };

@@ -16,12 +16,17 @@
 
 namespace {
 
-// What is drawn for one graphic; both empty when it cannot be drawn.
+// What is drawn for one graphic; both empty when it cannot be drawn, and then
+// why not.
 struct Drawing {
     hexopal::GraphicFormat format;
     std::vector<std::uint8_t> bytes;
     QImage icon;
     std::shared_ptr<QSvgRenderer> svg;
+    std::string failure;
+    // False when the failure lies with the metafile helper, which may be mended
+    // while the program runs; such a drawing is not kept.
+    bool lasting = true;
     bool drawable() const { return !icon.isNull() || svg != nullptr; }
 };
 
@@ -37,7 +42,7 @@ std::deque<std::shared_ptr<const Drawing>>& keptDrawings()
 
 std::shared_ptr<const Drawing> makeDrawing(const hexopal::Graphic& graphic)
 {
-    auto drawing = std::make_shared<Drawing>(Drawing{graphic.format, graphic.bytes, {}, {}});
+    auto drawing = std::make_shared<Drawing>(Drawing{graphic.format, graphic.bytes, {}, {}, {}, true});
     if (graphic.format == hexopal::GraphicFormat::Icon) {
         if (hexopal::checkIcon(graphic.bytes)) {
             const std::vector<std::uint8_t> first = hexopal::firstIconImage(graphic.bytes);
@@ -45,14 +50,21 @@ std::shared_ptr<const Drawing> makeDrawing(const hexopal::Graphic& graphic)
                                                                      static_cast<qsizetype>(first.size())),
                                              "ico");
         }
-    } else {
-        const QByteArray svg = metafileToSvg(graphic);
-        if (!svg.isEmpty()) {
-            auto renderer = std::make_shared<QSvgRenderer>(svg);
-            if (renderer->isValid())
-                drawing->svg = std::move(renderer);
-        }
+        if (drawing->icon.isNull())
+            drawing->failure = hexopal::kIconNotValid;
+        return drawing;
     }
+    const hexopal::Result<QByteArray> svg = metafileToSvg(graphic);
+    if (!svg) {
+        drawing->failure = svg.error().message;
+        drawing->lasting = isMetafileVerdict(svg.error());
+        return drawing;
+    }
+    auto renderer = std::make_shared<QSvgRenderer>(*svg);
+    if (renderer->isValid())
+        drawing->svg = std::move(renderer);
+    else
+        drawing->failure = hexopal::kMetafileNotValid;
     return drawing;
 }
 
@@ -65,6 +77,8 @@ std::shared_ptr<const Drawing> drawingOf(const hexopal::Graphic& graphic)
     if (found != kept.end())
         return *found;
     auto drawing = makeDrawing(graphic);
+    if (!drawing->lasting)
+        return drawing;
     kept.push_front(drawing);
     if (kept.size() > kKeptDrawings)
         kept.pop_back();
@@ -86,8 +100,7 @@ hexopal::Status checkGraphicDrawable(hexopal::Graphic& graphic)
 {
     const auto drawing = drawingOf(graphic);
     if (!drawing->drawable())
-        return hexopal::makeError(graphic.format == hexopal::GraphicFormat::Icon ? hexopal::kIconNotValid
-                                                                                  : hexopal::kMetafileNotValid);
+        return hexopal::makeError(drawing->failure);
     if (graphic.format == hexopal::GraphicFormat::Wmf && !hexopal::isPlaceableWmf(graphic.bytes)) {
         const QSize size = drawing->svg->defaultSize();
         graphic.width = std::max(0, size.width());
@@ -102,6 +115,9 @@ hexopal::Result<hexopal::Bitmap> rasteriseGraphic(const hexopal::Graphic& graphi
         hexopal::Bitmap::create(graphic.width, graphic.height, hexopal::PixelFormat::Bits24);
     if (!bitmap || bitmap->empty())
         return bitmap;
+    // A helper that cannot draw now must not give a blank drawing.
+    if (const auto drawing = drawingOf(graphic); !drawing->drawable())
+        return hexopal::makeError(drawing->failure);
     QImage image(graphic.width, graphic.height, QImage::Format_RGB32);
     if (image.isNull())
         return hexopal::makeError(hexopal::kOutOfMemory);

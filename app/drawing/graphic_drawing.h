@@ -12,9 +12,10 @@ class QPainter;
 void drawGraphic(QPainter& painter, const hexopal::Graphic& graphic);
 
 // Whether the graphic can be drawn: "Icon image is not valid" or "Metafile is not
-// valid" when not. A Windows metafile without a physical size takes the size of its
-// drawing.
+// valid" when not, or what keeps the metafile helper from drawing at all. A Windows
+// metafile without a physical size takes the size of its drawing.
 hexopal::Status checkGraphicDrawable(hexopal::Graphic& graphic);
 
-// The graphic drawn on white into a 24-bit bitmap of its own size.
+// The graphic drawn on white into a 24-bit bitmap of its own size; fails as
+// checkGraphicDrawable does when it cannot be drawn.
 hexopal::Result<hexopal::Bitmap> rasteriseGraphic(const hexopal::Graphic& graphic);

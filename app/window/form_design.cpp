@@ -8,6 +8,7 @@ namespace {
 
 using K = ControlKind;
 
+// clang-format off
 const ControlSpec kControls[] = {
     // Picture area.
     {"Label6", K::Label, "Image:", 8, 8, 39, 13},
@@ -143,19 +144,41 @@ const ActionSpec kActions[] = {
     {"ActionSave", "Save image...", "", &TForm1::ActionSaveExecute},
     {"ActionContents", "&Contents", "", &TForm1::ActionContentsExecute},
     {"ActionAbout", "&About", "", &TForm1::ActionAboutExecute},
+    // Pixel tests that hold; none of them changes the picture.
+    {"ActionCheckTest", "Check test", "Ctrl+T", &TForm1::ActionCheckTestExecute,
+     "Count the points where the copy button's test and the strict test pass, and mark them on the picture"},
+    {"ActionNextMatch", "Next match", "F3", &TForm1::ActionNextMatchExecute,
+     "Pick the next point where the checked test passes, column by column"},
+    {"ActionPreviousMatch", "Previous match", "Shift+F3", &TForm1::ActionPreviousMatchExecute,
+     "Pick the previous point where the checked test passes, column by column"},
+    {"ActionStrictCpp", "Copy strict test (C++)", "Ctrl+Shift+C", &TForm1::ActionStrictCppExecute,
+     "Copy a C++ test of the picked point and all eight neighbours, joined by &&, to the clipboard"},
+    {"ActionStrictPython", "Copy strict test (Python)", "Ctrl+Shift+P", &TForm1::ActionStrictPythonExecute,
+     "Copy the strict test as Python over a Pillow image to the clipboard"},
+    {"ActionStrictAutoHotkey", "Copy strict test (AutoHotkey)", "Ctrl+Shift+A", &TForm1::ActionStrictAutoHotkeyExecute,
+     "Copy the strict test as AutoHotkey v2 over PixelGetColor to the clipboard"},
+    {"ActionNinePoints", "Copy the nine points as data", "Ctrl+Shift+D", &TForm1::ActionNinePointsExecute,
+     "Copy the picked point and its eight neighbours as lines of x, y, TColor, #RRGGBB to the clipboard"},
 };
 
 const MenuItemSpec kFileItems[] = {
     {"Openimage1", "ActionOpen"}, {"Saveimage1", "ActionSave"}, {"N2", nullptr}, {"Exit1", "ActionExit"}};
 const MenuItemSpec kEditItems[] = {{"Undo1", "EditUndo1"}, {"N1", nullptr}, {"Cut1", "EditCut1"},
                                    {"Copy1", "EditCopy1"}, {"SelectAll1", "EditSelectAll1"}};
+const MenuItemSpec kCheckItems[] = {
+    {"CheckTest1", "ActionCheckTest"},         {"NextMatch1", "ActionNextMatch"},
+    {"PreviousMatch1", "ActionPreviousMatch"}, {"N4", nullptr},
+    {"StrictCpp1", "ActionStrictCpp"},         {"StrictPython1", "ActionStrictPython"},
+    {"StrictAutoHotkey1", "ActionStrictAutoHotkey"}, {"NinePoints1", "ActionNinePoints"}};
 const MenuItemSpec kHelpItems[] = {{"Contents1", "ActionContents"}, {"N3", nullptr}, {"About1", "ActionAbout"}};
 
 const MenuSpec kMenus[] = {
     {"File1", "File", kFileItems},
     {"Edit1", "Edit", kEditItems},
+    {"Check1", "&Check", kCheckItems},
     {"Help1", "&Help", kHelpItems},
 };
+// clang-format on
 
 } // namespace
 

@@ -77,6 +77,7 @@ struct ActionSpec {
     const char* caption;
     const char* shortcut; // in QKeySequence's portable text, or empty
     Handler execute;
+    const char* tip = nullptr; // shown in the status line while the menu item is highlighted
 };
 
 struct MenuItemSpec {

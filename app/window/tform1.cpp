@@ -21,6 +21,7 @@
 #include "named_colours.h"
 #include "picture_view.h"
 #include "radio_group.h"
+#include "single_choice_list.h"
 #include "status_text.h"
 #include "swatch.h"
 
@@ -127,7 +128,7 @@ QWidget* TForm1::makeControl(const ControlSpec& spec, QWidget* parent)
         break;
     }
     case ControlKind::ListBox: {
-        auto* list = new QListWidget(parent);
+        auto* list = new SingleChoiceList(parent);
         for (const hexopal::NamedColour& colour : hexopal::NamedColourTable) {
             auto* item = new QListWidgetItem(QString::fromLatin1(colour.name), list);
             item->setSizeHint(QSize(0, 13));
@@ -190,6 +191,7 @@ QScrollArea* TForm1::buildPictureArea(QWidget* parent)
     image1_->setFixedSize(1024, 768);
     image1_->setCursor(Qt::CrossCursor);
     connect(image1_, &PictureView::pressed, this, [this](Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) {
+        image1_->clearCheckOverlay(); // the marks of a check last until the next press
         runHandler(this, [&] { Image1MouseDown(b, m, x, y); });
     });
     box->setWidget(image1_);
@@ -206,9 +208,11 @@ void TForm1::buildClient(QWidget* client)
             buildGrid(client); // the cells lie on top of their frame
     }
     // A selection made by the user, with the mouse or the keyboard. The constructor's
-    // own selection was made before this connection, so it raises nothing.
+    // own selection was made before this connection, so it raises nothing. The
+    // handler reads the selection, which a mouse press changes only after the
+    // current row: it runs when the selection has changed.
     auto* list = control<QListWidget>("ListBox_def_colors");
-    connect(list, &QListWidget::currentRowChanged, this, [this] { handle(&TForm1::ListBox_def_colorsClick); });
+    connect(list, &QListWidget::itemSelectionChanged, this, [this] { handle(&TForm1::ListBox_def_colorsClick); });
 }
 
 void TForm1::buildGrid(QWidget* client)
@@ -233,6 +237,10 @@ void TForm1::buildMenus()
         a->setObjectName(QString::fromLatin1(spec.name));
         if (spec.shortcut[0] != '\0')
             a->setShortcut(QKeySequence(QString::fromLatin1(spec.shortcut)));
+        if (spec.tip != nullptr) {
+            a->setStatusTip(QString::fromLatin1(spec.tip));
+            a->setToolTip(QString::fromLatin1(spec.tip));
+        }
         a->setShortcutContext(Qt::WindowShortcut);
         const Handler handler = spec.execute;
         connect(a, &QAction::triggered, this, [this, handler] { handle(handler); });

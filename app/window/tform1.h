@@ -6,10 +6,12 @@
 #include <QMainWindow>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "form_design.h"
 #include "neighbourhood.h"
 #include "picture_surface.h"
+#include "point_pattern.h"
 
 class QAction;
 class QLabel;
@@ -81,6 +83,15 @@ public:
     void BitBtn12Click(); // "Clear image"
     void ListBox_def_colorsClick(); // a named colour chosen in the list
 
+    // Pixel tests that hold: the check, stepping through its matches, the strict test.
+    void ActionCheckTestExecute();
+    void ActionNextMatchExecute();
+    void ActionPreviousMatchExecute();
+    void ActionStrictCppExecute();
+    void ActionStrictPythonExecute();
+    void ActionStrictAutoHotkeyExecute();
+    void ActionNinePointsExecute();
+
     // Menu.
     void ActionExitExecute(); // "E&xit"
     void ActionContentsExecute(); // "&Contents"
@@ -113,6 +124,13 @@ private:
     void buildStatusBar();
     QWidget* makeControl(const struct ControlSpec& spec, QWidget* parent);
     QScrollArea* buildPictureArea(QWidget* parent);
+    // The pattern of the picked point at the chosen step, or none before a pick.
+    std::optional<hexopal::PointPattern> pickedPattern(const hexopal::Bitmap& bitmap) const;
+    // Picks the next or previous match of the last check and shows where it is.
+    void stepToMatch(bool forward);
+    // Puts the text written from the picked pattern on the clipboard and says so.
+    using PatternWriter = std::string (*)(const hexopal::PointPattern&, const hexopal::Bitmap&);
+    void copyStrictText(const QString& what, PatternWriter write);
 
     hexopal::PictureSurface picture_;
     QHash<QString, QWidget*> controls_;

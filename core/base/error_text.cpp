@@ -27,9 +27,13 @@ std::string applicationTitle(std::string_view executablePath)
 
 std::string formatMessage(std::string_view pattern, std::string_view argument)
 {
-    std::string text(pattern);
-    if (const auto at = text.find("%s"); at != std::string::npos)
-        text.replace(at, 2, argument);
+    // Built by appending: GCC 12 warns (wrongly) of overlap in string::replace.
+    const auto at = pattern.find("%s");
+    if (at == std::string_view::npos)
+        return std::string(pattern);
+    std::string text;
+    text.reserve(pattern.size() - 2 + argument.size());
+    text.append(pattern.substr(0, at)).append(argument).append(pattern.substr(at + 2));
     return text;
 }
 

@@ -17,6 +17,21 @@ inline constexpr const char* kCannotCreateFile = "Cannot create file %s";
 inline constexpr const char* kStreamReadError = "Stream read error";
 inline constexpr const char* kStreamWriteError = "Stream write error";
 
+// Errors of the metafile helper process when it cannot draw at all, for a reason
+// that is not the file's.
+inline constexpr const char* kHelperNotRunnable =
+    "Cannot draw metafiles: the helper program %s is missing or is not executable";
+inline constexpr const char* kHelperNotStarted = "Cannot draw metafiles: the helper program %s did not start in time";
+inline constexpr const char* kHelperLibraryMissing =
+    "Cannot draw metafiles: the library %s, which the helper program %s needs, is missing or cannot be loaded";
+inline constexpr const char* kHelperFontsMissing =
+    "Cannot draw Windows metafiles: the fonts for their text are missing "
+    "(the URW base fonts, package fonts-urw-base35)";
+inline constexpr const char* kHelperLibraryDrawsNothing =
+    "Cannot draw Windows metafiles: the drawing library libwmf of the helper program %s draws nothing";
+inline constexpr const char* kHelperEnded =
+    "Cannot draw metafiles: the helper program %s ended without a drawing (exit code %s)";
+
 // Errors of the screen grab.
 inline constexpr const char* kNeedsX11 = "Screen capture needs an X11 or a Wayland session";
 inline constexpr const char* kLostXServer = "Lost the connection to the X server";

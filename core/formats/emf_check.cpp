@@ -71,6 +71,7 @@ struct MinimumSize {
     std::uint32_t type;
     std::uint32_t size;
 };
+// clang-format off
 constexpr std::array<MinimumSize, 82> kMinimumSizes{{
     {2, 28}, {3, 28}, {4, 28}, {5, 28}, {6, 28}, {7, 32}, {8, 32}, {9, 16}, {10, 16}, {11, 16}, {12, 16},
     {13, 16}, {14, 20}, {15, 20}, {16, 12}, {17, 12}, {18, 12}, {19, 12}, {20, 12}, {21, 12}, {22, 12},
@@ -81,6 +82,7 @@ constexpr std::array<MinimumSize, 82> kMinimumSizes{{
     {80, 76}, {81, 80}, {82, 104}, {83, 76}, {84, 76}, {85, 28}, {86, 28}, {87, 28}, {88, 28}, {89, 28}, {90, 32}, {91, 32}, {92, 28}, {93, 32}, {94, 32},
     {95, 52}, {99, 12}, {108, 36}, {114, 108}, {116, 108}, {122, 12},
 }};
+// clang-format on
 
 std::uint32_t minimumSize(std::uint32_t type)
 {

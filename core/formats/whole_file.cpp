@@ -61,6 +61,14 @@ std::string resolvedTarget(const std::string& fileName)
     return ::realpath(fileName.c_str(), resolved) != nullptr ? std::string(resolved) : fileName;
 }
 
+// Only a regular file is replaced: renaming over a pipe, a device or a socket
+// would put a plain file in its place.
+bool isRegularFile(const std::string& target)
+{
+    struct stat info { };
+    return ::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 // A replaced file keeps its permissions; a new one gets the usual ones.
 mode_t modeFor(const std::string& target)
 {
@@ -76,9 +84,12 @@ mode_t modeFor(const std::string& target)
 
 Result<std::vector<std::uint8_t>> readWholeFile(const std::string& fileName)
 {
-    FileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
+    // Opening without waiting: a named pipe would otherwise wait for a writer. Only
+    // a regular file is read; a pipe, a device (whose size says nothing of what it
+    // gives), a folder or a socket cannot be opened as a picture.
+    FileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     struct stat info {};
-    if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || S_ISDIR(info.st_mode))
+    if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return makeError(formatMessage(kCannotOpenFile, fileName));
     if (static_cast<std::uint64_t>(info.st_size) > kMaxFileBytes)
         return makeError(kOutOfMemory);
@@ -102,7 +113,7 @@ Status replaceFile(const std::string& fileName, std::span<const std::uint8_t> by
 {
     const auto cannotCreate = makeError(formatMessage(kCannotCreateFile, fileName));
     const std::string target = resolvedTarget(fileName);
-    if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0)
+    if (::access(target.c_str(), F_OK) == 0 && (!isRegularFile(target) || ::access(target.c_str(), W_OK) != 0))
         return cannotCreate;
     const auto slash = target.find_last_of('/');
     const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);

@@ -52,6 +52,7 @@ struct MinimumSize {
     std::uint16_t function;
     std::uint16_t size;
 };
+// clang-format off
 constexpr std::array<MinimumSize, 61> kMinimumSizes{{
     {0x0201, 10}, {0x0102, 8},  {0x0103, 8},  {0x0104, 8},  {0x0105, 8},  {0x0106, 8},  {0x0107, 8},
     {0x0108, 8},  {0x0209, 10}, {0x020A, 10}, {0x020B, 10}, {0x020C, 10}, {0x020D, 10}, {0x020E, 10},
@@ -63,6 +64,7 @@ constexpr std::array<MinimumSize, 61> kMinimumSizes{{
     {0x0037, 10}, {0x0538, 8},  {0x0940, 22}, {0x0B41, 26}, {0x0142, 10}, {0x0F43, 28}, {0x02FA, 16},
     {0x02FB, 24}, {0x02FC, 14}, {0x06FF, 28}, {0x00F7, 10}, {0x01F0, 8},
 }};
+// clang-format on
 
 std::uint64_t minimumSize(std::uint16_t function)
 {

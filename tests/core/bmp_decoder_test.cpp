@@ -55,6 +55,7 @@ std::vector<FailureCase> failureCases()
     const std::vector<std::uint8_t> good = eightBit().build();
     std::vector<std::uint8_t> notBm = good;
     notBm[1] = 'A';
+    // clang-format off
     return {
         {"one byte", {'B'}, kBitmapNotValid},
         {"no BM", notBm, kBitmapNotValid},
@@ -98,6 +99,7 @@ std::vector<FailureCase> failureCases()
         {"RLE just past 1 GiB once expanded to 24 bits",
          with([](BmpBuilder& b) { b.width = 16384; b.height = 21846; b.compression = 1; }), kOutOfMemory},
     };
+    // clang-format on
 }
 
 } // namespace

@@ -91,6 +91,7 @@ TEST(EmfCheck, RecordsThatPassTheChecks)
 
 TEST(EmfCheck, DamagedFilesAreRefused)
 {
+    // clang-format off
     const std::vector<std::pair<const char*, std::function<std::vector<std::uint8_t>()>>> cases{
         {"empty", [] { return std::vector<std::uint8_t>{}; }},
         {"header only", [] { auto b = emf(); b.resize(88); return b; }},
@@ -114,6 +115,7 @@ TEST(EmfCheck, DamagedFilesAreRefused)
         {"comment longer than its record", [] { return emf({{70, 16, 40, 0}}); }},
         {"EMF+ record past its comment", [] { return emf({{70, 28, 16, 0x2B464D45, 0x4001, 64, 0}}); }},
     };
+    // clang-format on
     for (const auto& [what, make] : cases) {
         const auto result = checkEmf(make());
         ASSERT_FALSE(result.ok()) << what;
@@ -167,6 +169,7 @@ TEST(WmfCheck, ObjectsTakeFreeSlots)
 
 TEST(WmfCheck, DamagedFilesAreRefused)
 {
+    // clang-format off
     const std::vector<std::pair<const char*, std::function<std::vector<std::uint8_t>()>>> cases{
         {"empty", [] { return std::vector<std::uint8_t>{}; }},
         {"checksum", [] { ByteWriter w{wmf()}; w.setU16(20, 1); return w.bytes; }},
@@ -188,6 +191,7 @@ TEST(WmfCheck, DamagedFilesAreRefused)
         {"escape longer than its record", [] { return wmf({{6, 0, 0x0626, 15, 100, 0}}); }},
         {"fixed record too short", [] { return wmf({{4, 0, 0x0418, 0}}); }},
     };
+    // clang-format on
     for (const auto& [what, make] : cases) {
         const auto result = checkWmf(make());
         ASSERT_FALSE(result.ok()) << what;

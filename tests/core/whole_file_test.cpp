@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <future>
+#include <iostream>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include "not_regular_files.h"
 #include "picture_files.h"
 #include "temp_folder.h"
 #include "whole_file.h"
@@ -103,4 +108,77 @@ TEST(WholeFile, FileOverOneGibibyteIsRefusedBeforeAnythingIsAllocated)
     PictureSurface picture;
     EXPECT_EQ(loadPicture(picture, name).error().message, "Out of memory");
     EXPECT_EQ(picture.bitmap()->width(), 1024);
+}
+
+namespace {
+
+std::filesystem::file_type typeOf(const std::string& name) { return std::filesystem::symlink_status(name).type(); }
+
+// Runs the read on a thread and gives its error message ("" when it read); a read
+// still waiting after a few seconds is a failure (a writer is then opened on a
+// pipe so that the thread ends).
+std::string readWithoutWaiting(const std::string& name)
+{
+    auto reading = std::async(std::launch::async, [name] {
+        const Result<std::vector<std::uint8_t>> read = readWholeFile(name);
+        return read ? std::string() : read.error().message;
+    });
+    if (reading.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        ADD_FAILURE() << name << ": the read waits";
+        const int writer = ::open(name.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+    }
+    return reading.get();
+}
+
+} // namespace
+
+TEST(WholeFile, AnythingButARegularFileIsRefusedAtOnceAndTheOldPictureStays)
+{
+    TempFolder folder;
+    // The system's own /dev/zero, read through a link with a picture's extension.
+    const std::string systemZero = folder.file("system zero.bmp");
+    std::filesystem::create_symlink("/dev/zero", systemZero);
+    std::vector<std::string> names{systemZero};
+    for (const NotARegularFile& c : kNotRegular) {
+        const std::string name = c.make(folder);
+        if (name.empty())
+            std::cout << "[ NOTE     ] no " << c.kind << " can be made here; not tested\n";
+        else
+            names.push_back(name);
+    }
+    for (const std::string& name : names) {
+        EXPECT_EQ(readWithoutWaiting(name), "Cannot open file " + name);
+        PictureSurface picture;
+        const std::uint64_t revision = picture.revision();
+        EXPECT_EQ(loadPicture(picture, name).error().message, "Cannot open file " + name);
+        EXPECT_EQ(picture.revision(), revision) << name;
+        EXPECT_EQ(picture.bitmap()->width(), 1024) << name;
+    }
+}
+
+TEST(WholeFile, SaveOverAnythingButARegularFileIsRefusedAndLeavesItAsItWas)
+{
+    TempFolder folder;
+    PictureSurface picture;
+    for (const NotARegularFile& c : kNotRegular) {
+        const std::string name = c.make(folder);
+        if (name.empty()) {
+            std::cout << "[ NOTE     ] no " << c.kind << " can be made here; not tested\n";
+            continue;
+        }
+        const std::filesystem::file_type before = typeOf(name);
+        EXPECT_EQ(savePicture(picture, name, {}).error().message, "Cannot create file " + name) << c.kind;
+        EXPECT_EQ(typeOf(name), before) << c.kind;
+        // The same through a link to it: the link and what it points to stay.
+        const std::string link = folder.file(std::string("link to ") + c.kind + ".bmp");
+        std::filesystem::create_symlink(name, link);
+        EXPECT_EQ(replaceFile(link, kOld).error().message, "Cannot create file " + link) << c.kind;
+        EXPECT_EQ(typeOf(name), before) << c.kind;
+        EXPECT_TRUE(std::filesystem::is_symlink(link)) << c.kind;
+    }
+    // Nothing was left behind beside them.
+    for (const std::string& n : folder.names())
+        EXPECT_NE(n.front(), '.') << n;
 }

@@ -7,6 +7,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "../core/not_regular_files.h"
 #include "../core/temp_folder.h"
 #include "bmp_codec.h"
 #include "error_text.h"
@@ -186,4 +187,35 @@ TEST_F(FilesCommands, PressOnAnIconNeedsABitmap)
     EXPECT_EQ(shown[0].text, QStringLiteral("Can only modify an image if it contains a bitmap."));
     EXPECT_EQ(shown[0].title, applicationTitle());
     EXPECT_EQ(form->readout("Edit_color")->text(), QString());
+}
+
+// A named pipe, a device or a socket given a picture's name: Open and Save refuse
+// it at once with its name, and the picture, the status text and the thing itself
+// stay as they were. (A folder is opened by the dialog, not returned.)
+TEST_F(FilesCommands, OpenAndSaveOfWhatIsNotARegularFileAreRefusedAtOnce)
+{
+    form->show();
+    int tried = 0;
+    for (const NotARegularFile& c : kNotRegular) {
+        const QString name = QString::fromStdString(c.make(folder));
+        if (name.isEmpty() || QFileInfo(name).isDir())
+            continue;
+        SCOPED_TRACE(c.kind);
+        ++tried;
+        const std::uint64_t revision = form->picture().revision();
+        form->statusText()->setText(QStringLiteral("before"));
+        QString title;
+        QString text;
+        EXPECT_EQ(open({typeFileName(name), readMessage(title, text)}), 2);
+        EXPECT_EQ(text, QStringLiteral("Cannot open file ") + name + QStringLiteral("."));
+        EXPECT_EQ(form->picture().revision(), revision);
+        EXPECT_EQ(form->picture().width(), 1024);
+        text.clear();
+        EXPECT_EQ(save({typeFileName(name), readMessage(title, text)}), 2);
+        EXPECT_EQ(text, QStringLiteral("Cannot create file ") + name + QStringLiteral("."));
+        EXPECT_EQ(form->statusText()->text(), QStringLiteral("before"));
+        EXPECT_FALSE(QFileInfo(name).isFile());
+        EXPECT_TRUE(QFileInfo::exists(name));
+    }
+    EXPECT_GE(tried, 2); // a pipe and a socket can be made anywhere
 }

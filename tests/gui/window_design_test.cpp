@@ -158,11 +158,14 @@ TEST_F(WindowDesign, MenusHoldTheirActionsInOrder)
     const Item expected[] = {
         {"File", {"Open image...", "Save image...", "-", "E&xit"}},
         {"Edit", {"&Undo", "-", "Cu&t", "&Copy", "Select &All"}},
+        // A menu of its own for the pixel test checks; it moves no control.
+        {"&Check", {"Check test", "Next match", "Previous match", "-", "Copy strict test (C++)",
+                    "Copy strict test (Python)", "Copy strict test (AutoHotkey)", "Copy the nine points as data"}},
         {"&Help", {"&Contents", "-", "&About"}},
     };
     const QList<QAction*> menus = form->menuBar()->actions();
-    ASSERT_EQ(menus.size(), 3);
-    for (int m = 0; m < 3; ++m) {
+    ASSERT_EQ(menus.size(), 4);
+    for (int m = 0; m < 4; ++m) {
         EXPECT_EQ(menus[m]->text(), expected[m].menu);
         std::vector<QString> captions;
         for (QAction* a : menus[m]->menu()->actions())

@@ -1,0 +1,14 @@
+#pragma once
+// What the last "Check test" found, for the marks over Image1 and for next and
+// previous match. It belongs to the picture as it was checked: once the picture
+// changes it no longer applies.
+
+#include <cstdint>
+
+#include "test_matches.h"
+
+struct CheckOverlay {
+    std::uint64_t pictureRevision = 0;
+    hexopal::TestMatches copied; // where the copy button's test passes
+    hexopal::TestMatches strict; // where the strict test passes (always among those)
+};

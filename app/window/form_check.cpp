@@ -1,0 +1,127 @@
+// Pixel tests that hold: the check of the copy button's test and of the strict test
+// against the whole picture, stepping through the points where they pass, and the
+// strict test written out for other languages. None of these changes the picture.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+
+#include "check_summary.h"
+#include "clipboard.h"
+#include "error_display.h"
+#include "fragments.h"
+#include "picture_view.h"
+#include "radio_group.h"
+#include "swatch.h"
+#include "test_check.h"
+#include "tform1.h"
+
+namespace {
+
+const QString kPickFirst = QStringLiteral("Pick a point first: the tests are made from the picked point.");
+
+} // namespace
+
+std::optional<hexopal::PointPattern> TForm1::pickedPattern(const hexopal::Bitmap& bitmap) const
+{
+    if (readout("Edit_x")->text().isEmpty())
+        return std::nullopt;
+    // The colour the copy button writes (the pick's), and the neighbours it would read now.
+    const int step = control<RadioGroup>("RadioGroup_step")->itemIndex() + 1;
+    return hexopal::readPattern(bitmap, {LastPickX, LastPickY}, swatch("ShapeColorA")->brushColour(), step);
+}
+
+void TForm1::ActionCheckTestExecute()
+{
+    const hexopal::Bitmap& bitmap = *unwrap(picture_.drawingAccess());
+    const auto pattern = pickedPattern(bitmap);
+    if (!pattern) {
+        statusText()->setText(kPickFirst);
+        return;
+    }
+    hexopal::CheckFindings found;
+    found.copiedForm = control<QCheckBox>("CheckBox_sixty")->isChecked() ? hexopal::TestForm::CopiedIf
+                                                                         : hexopal::TestForm::PointOnly;
+    found.step = pattern->step;
+    auto overlay = std::make_shared<CheckOverlay>();
+    overlay->pictureRevision = picture_.revision();
+    overlay->copied = hexopal::checkTest(bitmap, *pattern, found.copiedForm);
+    overlay->strict = hexopal::checkTest(bitmap, *pattern, hexopal::TestForm::Strict);
+    found.copied = {overlay->copied.count(), overlay->copied.passes(pattern->point)};
+    found.strict = {overlay->strict.count(), overlay->strict.passes(pattern->point)};
+    if (hexopal::strictNeedsUniqueStep(found.strict))
+        found.uniqueStep = hexopal::smallestUniqueStep(bitmap, pattern->point, pattern->centre);
+    image1_->setCheckOverlay(std::move(overlay));
+    statusText()->setText(QString::fromStdString(hexopal::checkSummary(found)));
+}
+
+void TForm1::stepToMatch(bool forward)
+{
+    const CheckOverlay* overlay = image1_->checkOverlay();
+    if (overlay == nullptr) {
+        statusText()->setText(QStringLiteral("No check of this picture: run Check test first."));
+        return;
+    }
+    const hexopal::Point from{LastPickX, LastPickY};
+    const auto to = forward ? overlay->copied.next(from) : overlay->copied.previous(from);
+    if (!to) {
+        statusText()->setText(QStringLiteral("The checked test passes nowhere in this picture."));
+        return;
+    }
+    // Picked as a press there would pick it; the marks stay for the next step.
+    Image1MouseDown(Qt::LeftButton, Qt::NoModifier, to->x, to->y);
+    const QRectF at = image1_->pictureToView(QRectF(to->x, to->y, 1, 1));
+    scrollBox()->ensureVisible(static_cast<int>(at.center().x()), static_cast<int>(at.center().y()), 40, 40);
+    const bool strict = overlay->strict.passes(*to);
+    statusText()->setText(QStringLiteral("Match %1 of %2 at X %3, Y %4%5")
+                              .arg(overlay->copied.rank(*to) + 1)
+                              .arg(overlay->copied.count())
+                              .arg(to->x)
+                              .arg(to->y)
+                              .arg(strict ? QStringLiteral("; the strict test passes here too.")
+                                          : QStringLiteral("; the strict test fails here.")));
+}
+
+void TForm1::ActionNextMatchExecute() { stepToMatch(true); }
+
+void TForm1::ActionPreviousMatchExecute() { stepToMatch(false); }
+
+void TForm1::copyStrictText(const QString& what, PatternWriter write)
+{
+    const hexopal::Bitmap& bitmap = *unwrap(picture_.drawingAccess());
+    const auto pattern = pickedPattern(bitmap);
+    if (!pattern) {
+        statusText()->setText(kPickFirst);
+        return;
+    }
+    PutTextOnClipboard(write(*pattern, bitmap));
+    statusText()->setText(what + QStringLiteral(" copied to the clipboard."));
+}
+
+void TForm1::ActionStrictCppExecute()
+{
+    copyStrictText(QStringLiteral("Strict test (C++)"), [](const hexopal::PointPattern& p, const hexopal::Bitmap&) {
+        return hexopal::strictCppFragment(p);
+    });
+}
+
+void TForm1::ActionStrictPythonExecute()
+{
+    copyStrictText(QStringLiteral("Strict test (Python)"), [](const hexopal::PointPattern& p, const hexopal::Bitmap&) {
+        return hexopal::strictPythonFragment(p);
+    });
+}
+
+void TForm1::ActionStrictAutoHotkeyExecute()
+{
+    copyStrictText(QStringLiteral("Strict test (AutoHotkey)"),
+                   [](const hexopal::PointPattern& p, const hexopal::Bitmap& b) {
+                       return hexopal::strictAutoHotkeyFragment(p, b.width(), b.height());
+                   });
+}
+
+void TForm1::ActionNinePointsExecute()
+{
+    copyStrictText(QStringLiteral("The nine points"),
+                   [](const hexopal::PointPattern& p, const hexopal::Bitmap&) { return hexopal::ninePointsData(p); });
+}
