@@ -29,11 +29,15 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 # The libraries the program links come from dpkg-shlibdeps. What it only loads at run
-# time is named here: the SVG plugins, which draw the window icon, and the condensed
-# DejaVu face, without which the window's captions do not fit their controls, and the
-# URW fonts, without which the WMF library cannot start and draws no metafile.
+# time is named here: the SVG plugins, which draw the window icon, the condensed
+# DejaVu face, without which the window's captions do not fit their controls, the URW
+# fonts, without which the WMF library cannot start and draws no metafile, and Qt's
+# Wayland platform, without which it runs under XWayland on a Wayland desktop.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, fonts-dejavu-extra, fonts-urw-base35")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, fonts-dejavu-extra, fonts-urw-base35, qt6-wayland")
+# Under Wayland the screen is taken through the desktop portal, a service of the desktop
+# (GNOME and KDE bring theirs); the program itself only talks D-Bus to it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-desktop-portal")
 include(CPack)
 
 # The installed tree: program, menu entry, icon and metainfo, checked by their validators.

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "screen_image.h"
-#include "screen_x11.h"
+#include "screen_open.h"
 
 QelScreen ScreenGrabber;
 
@@ -12,7 +12,7 @@ QelScreen::QelScreen() { CreateBuffer(); }
 
 QelScreen::~QelScreen()
 {
-    ScreenCanvas.reset(); // closes the grabber's own connection to the X server
+    ScreenCanvas.reset(); // closes the grabber's own connection to the X server, if any
     Buffer.reset();
 }
 
@@ -30,12 +30,14 @@ hexopal::Status QelScreen::Connect()
     if (ScreenCanvas)
         return {};
     // platformName() is empty while there is no application object; then DISPLAY decides.
-    hexopal::Result<std::unique_ptr<X11Screen>> opened = openScreen(QGuiApplication::platformName().toStdString());
+    hexopal::Result<std::unique_ptr<ScreenReader>> opened = openScreen(QGuiApplication::platformName().toStdString());
     if (!opened)
         return opened.error();
     ScreenCanvas = std::move(opened.value());
     return {};
 }
+
+void QelScreen::ReadWith(std::unique_ptr<ScreenReader> screen) { ScreenCanvas = std::move(screen); }
 
 hexopal::Status QelScreen::Grab()
 {

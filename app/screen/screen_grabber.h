@@ -7,7 +7,7 @@
 #include "bitmap.h"
 #include "result.h"
 
-class X11Screen;
+class ScreenReader;
 
 // Grabs the top-left 1024 x 768 of the whole screen into a buffer that is made once and
 // reused by every grab.
@@ -24,8 +24,8 @@ public:
 
     // Replaces the buffer with a new 1024 x 768 bitmap at 24 bits per pixel.
     void CreateBuffer();
-    // Reaches the screen unless that is done already; fails with the reason when no
-    // screen can be read (a Wayland session, no X server).
+    // Chooses how the screen is read unless that is done already (the X server, or the
+    // desktop portal under Wayland); fails with the reason when no screen can be read.
     hexopal::Status Connect();
     bool Connected() const { return ScreenCanvas != nullptr; }
     // One block read of the screen into the buffer. On failure the buffer keeps the
@@ -34,13 +34,16 @@ public:
     // What the picture copies from: the buffer, holding the last grab (black before
     // the first one). The buffer exists from construction to destruction.
     const hexopal::Bitmap& GetCanvas() const { return *Buffer; }
+    // From now on grabs read this screen (tests give a portal of their own).
+    void ReadWith(std::unique_ptr<ScreenReader> screen);
     // The screen the grabs read, or null until the first connection.
-    X11Screen* Screen() const { return ScreenCanvas.get(); }
+    ScreenReader* Screen() const { return ScreenCanvas.get(); }
 
 private:
-    // Not a canvas: the grabber's own connection to the X server, from which a grab
-    // reads the screen. It keeps the name of the whole-screen canvas it stands for.
-    std::unique_ptr<X11Screen> ScreenCanvas;
+    // How a grab reads the screen: the grabber's own connection to the X server, or the
+    // desktop portal where the X server cannot see the desktop. It keeps the name of
+    // the whole-screen canvas it stands for.
+    std::unique_ptr<ScreenReader> ScreenCanvas;
     std::unique_ptr<hexopal::Bitmap> Buffer;
 };
 

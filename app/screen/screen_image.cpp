@@ -1,6 +1,7 @@
 #include "screen_image.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "messages.h"
 #include "pixel_pack.h"
@@ -18,6 +19,13 @@ bool isRead(const ServerImageFormat& f)
 bool isLittleEndianBgrx(const ServerImageFormat& f)
 {
     return f.bitsPerPixel == 32 && !f.mostSignificantByteFirst && f.redMask == 0xFF0000
+        && f.greenMask == 0x00FF00 && f.blueMask == 0x0000FF;
+}
+
+// Rows that are already the buffer's own: blue, green, red.
+bool isLittleEndianBgr(const ServerImageFormat& f)
+{
+    return f.bitsPerPixel == 24 && !f.mostSignificantByteFirst && f.redMask == 0xFF0000
         && f.greenMask == 0x00FF00 && f.blueMask == 0x0000FF;
 }
 
@@ -62,18 +70,33 @@ std::size_t serverRowStride(std::int32_t width, const ServerImageFormat& format)
 hexopal::Status copyServerImage(std::span<const std::uint8_t> data, const ServerImageFormat& format,
                                 std::int32_t width, std::int32_t height, hexopal::Bitmap& buffer)
 {
+    // The server sends the area the grabber asked for, which is never larger than the buffer.
+    width = std::clamp(width, 0, buffer.width());
+    height = std::clamp(height, 0, buffer.height());
+    return copyScreenImage(data, serverRowStride(width, format), format, width, height, buffer);
+}
+
+hexopal::Status copyScreenImage(std::span<const std::uint8_t> data, std::size_t stride,
+                                const ServerImageFormat& format, std::int32_t width, std::int32_t height,
+                                hexopal::Bitmap& buffer)
+{
     if (!isRead(format) || buffer.format() != kGrabFormat)
         return hexopal::makeError(hexopal::kUnsupportedScreenFormat);
     width = std::clamp(width, 0, buffer.width());
     height = std::clamp(height, 0, buffer.height());
-    const std::size_t stride = serverRowStride(width, format);
-    if (height > 0 && data.size() < stride * static_cast<std::size_t>(height))
+    // The bytes of one row that the copy reads.
+    const std::size_t rowBytes = serverRowStride(width, format);
+    if (height > 0 && (stride < rowBytes || data.size() < stride * static_cast<std::size_t>(height - 1) + rowBytes))
         return hexopal::makeError(hexopal::kIncompleteImage);
 
     if (width > 0 && height > 0) {
         if (isLittleEndianBgrx(format)) {
             for (std::int32_t y = 0; y < height; ++y)
                 hexopal::packBgrxRow(data.data() + stride * static_cast<std::size_t>(y), buffer.rowData(y), width);
+        } else if (isLittleEndianBgr(format)) {
+            for (std::int32_t y = 0; y < height; ++y)
+                std::memcpy(buffer.rowData(y), data.data() + stride * static_cast<std::size_t>(y),
+                            static_cast<std::size_t>(width) * 3);
         } else {
             const auto red = hexopal::ChannelDecoder::fromMask(format.redMask);
             const auto green = hexopal::ChannelDecoder::fromMask(format.greenMask);

@@ -44,3 +44,9 @@ std::size_t serverRowStride(std::int32_t width, const ServerImageFormat& format)
 // Fails when the data is shorter than such an image or the format is not one of those read.
 hexopal::Status copyServerImage(std::span<const std::uint8_t> data, const ServerImageFormat& format,
                                 std::int32_t width, std::int32_t height, hexopal::Bitmap& buffer);
+
+// The same for an image whose rows lie rowStride bytes apart and may be wider or taller
+// than the buffer (a screenshot file): its top-left part goes into the buffer.
+hexopal::Status copyScreenImage(std::span<const std::uint8_t> data, std::size_t rowStride,
+                                const ServerImageFormat& format, std::int32_t width, std::int32_t height,
+                                hexopal::Bitmap& buffer);

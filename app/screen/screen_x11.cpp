@@ -82,9 +82,11 @@ hexopal::Result<std::unique_ptr<X11Screen>> X11Screen::connect(const char* displ
 {
     int screenNumber = 0;
     xcb_connection_t* c = xcb_connect(displayName, &screenNumber);
-    if (xcb_connection_has_error(c) || !screenOf(c, screenNumber) || isXWayland(c)) {
+    const bool usable = !xcb_connection_has_error(c) && screenOf(c, screenNumber);
+    const bool xwayland = usable && isXWayland(c);
+    if (!usable || xwayland) {
         xcb_disconnect(c); // also frees a connection that failed
-        return hexopal::makeError(hexopal::kNeedsX11);
+        return hexopal::makeError(xwayland ? kXWayland : hexopal::kNeedsX11);
     }
     return std::unique_ptr<X11Screen>(new X11Screen(c, screenNumber));
 }
@@ -227,11 +229,4 @@ bool X11Screen::waitUntilHidden(std::uint32_t window, std::chrono::milliseconds 
     xcb_flush(connection_);
     takeEvents();
     return hidden;
-}
-
-hexopal::Result<std::unique_ptr<X11Screen>> openScreen(std::string_view platformName)
-{
-    if (platformName == "wayland")
-        return hexopal::makeError(hexopal::kNeedsX11);
-    return X11Screen::connect();
 }

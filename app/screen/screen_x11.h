@@ -11,27 +11,30 @@
 #include "bitmap.h"
 #include "result.h"
 #include "screen_image.h"
+#include "screen_reader.h"
 
 struct xcb_connection_t;
 
+// Not shown: the grabber then reads the screen through the desktop portal instead.
+inline constexpr const char* kXWayland = "The X server is XWayland";
 
-class X11Screen {
+class X11Screen : public ScreenReader {
 public:
     // Connects to the display named by DISPLAY (or the name given). Fails with kNeedsX11
-    // when there is no X server to reach, or when the server is XWayland, whose root
-    // window does not hold what a Wayland desktop shows.
+    // when there is no X server to reach, and with kXWayland when the server is
+    // XWayland, whose root window does not hold what a Wayland desktop shows.
     static hexopal::Result<std::unique_ptr<X11Screen>> connect(const char* displayName = nullptr);
 
-    ~X11Screen();
+    ~X11Screen() override;
     X11Screen(const X11Screen&) = delete;
     X11Screen& operator=(const X11Screen&) = delete;
 
     // One image request for the grab area clipped to the screen, one conversion into
     // the buffer; kOffScreenColour where the screen is smaller than the grab.
-    hexopal::Status grab(hexopal::Bitmap& buffer);
+    hexopal::Status grab(hexopal::Bitmap& buffer) override;
 
     // True once the connection is broken; the grabber then connects afresh.
-    bool broken() const;
+    bool broken() const override;
 
     // Whether a window manager runs on this screen (it would iconify windows on request).
     bool hasWindowManager();
@@ -57,6 +60,3 @@ private:
     std::int32_t height_ = 0;
 };
 
-// Where the grabber reads the screen on a given Qt platform: Wayland cannot be read at
-// all; on any other platform the X server named by DISPLAY, if there is one.
-hexopal::Result<std::unique_ptr<X11Screen>> openScreen(std::string_view platformName);

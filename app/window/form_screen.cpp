@@ -28,7 +28,14 @@ void TForm1::Button1Click()
     if (control<QCheckBox>("CheckBox_hide")->isChecked())
         hidden.emplace(*this, ScreenGrabber.Screen());
     pauseFor(kGrabPause);
-    unwrap(ScreenGrabber.Grab());
+    if (hexopal::Status grabbed = ScreenGrabber.Grab(); !grabbed) {
+        // The user said no to the portal's question: no error, only a note of it.
+        if (grabbed.error().message == hexopal::kScreenshotCancelled) {
+            statusText()->setText(QString::fromLatin1(hexopal::kScreenshotCancelled));
+            return;
+        }
+        unwrap(grabbed);
+    }
     const hexopal::Bitmap& source = ScreenGrabber.GetCanvas();
     // The size only: the picture keeps its pixel format and the copy converts to it.
     unwrap(picture_.setWidth(kGrabWidth));

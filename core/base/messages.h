@@ -33,16 +33,29 @@ inline constexpr const char* kHelperEnded =
     "Cannot draw metafiles: the helper program %s ended without a drawing (exit code %s)";
 
 // Errors of the screen grab.
-inline constexpr const char* kNeedsX11 = "Screen capture needs an X11 session";
+inline constexpr const char* kNeedsX11 = "Screen capture needs an X11 or a Wayland session";
 inline constexpr const char* kLostXServer = "Lost the connection to the X server";
 inline constexpr const char* kImageRefused = "The X server refused to send the screen image";
 inline constexpr const char* kUnsupportedScreenFormat = "The screen's pixel format is not supported";
-inline constexpr const char* kIncompleteImage = "The screen image from the X server is incomplete";
+inline constexpr const char* kIncompleteImage = "The screen image is incomplete";
+
+// Errors of the screen grab through the desktop portal (Wayland, XWayland).
+inline constexpr const char* kNoPortal =
+    "Screen capture on Wayland needs the desktop portal (xdg-desktop-portal), and none answers";
+inline constexpr const char* kNoScreenshotPortal = "The desktop portal here offers no screenshots";
+inline constexpr const char* kScreenshotRefused = "The desktop portal refused to take a screenshot";
+inline constexpr const char* kPortalTooSlow = "The desktop portal did not answer in time";
+inline constexpr const char* kNoScreenshotFile = "The desktop portal sent no screenshot file";
+inline constexpr const char* kPortalFailed = "The desktop portal failed: %s";
+inline constexpr const char* kScreenshotUnreadable = "Cannot read the screenshot file %s from the desktop portal";
+inline constexpr const char* kScreenshotNotPng = "The screenshot file %s from the desktop portal is not a PNG picture";
 
 // The status line.
 inline constexpr const char* kStatusReady = "Ready";
 inline constexpr const char* kStatusTestFor = "Start Test FOR...";
 inline constexpr const char* kStatusSavedTo = "Ok save to "; // followed by the file name
+// The user cancelled the desktop portal's screenshot: a note, not an error.
+inline constexpr const char* kScreenshotCancelled = "Screen capture cancelled";
 
 // Errors of Edit > Paste picture.
 inline constexpr const char* kNoClipboardImage = "The clipboard holds no image";

@@ -98,7 +98,8 @@ TEST_F(NeighbourhoodGrid, UncheckedCatchColorsKeepsTheEarlierCapture)
 TEST_F(NeighbourhoodGrid, StatusTextIsPaintedBeforeThePause)
 {
     form->show();
-    QApplication::processEvents();
+    // On Wayland a window is drawn only once the compositor has configured it.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     QString painted;
     struct PaintSpy : QObject {
         QString* painted;

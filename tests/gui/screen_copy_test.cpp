@@ -1,6 +1,8 @@
 // "Copy Screen" and "Test - FOR" on the main window.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDeadlineTimer>
@@ -195,9 +197,12 @@ TEST_F(X11CopyScreen, SmallEightBitPictureGrowsAndKeepsItsFormat)
 
 TEST(CopyScreen, WithoutAnXServerFailsAndLeavesEverythingAsItWas)
 {
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        GTEST_SKIP() << "On Wayland the grab needs no X server: it goes through the desktop portal";
     if (ScreenGrabber.Connected())
         GTEST_SKIP() << "The grabber already reads a screen";
     const ScopedEnv display("DISPLAY", kNoDisplay);
+    const ScopedEnv wayland("WAYLAND_DISPLAY", "");
     TForm1 form;
     form.control<QCheckBox>("CheckBox_hide")->setChecked(true);
     const std::uint64_t revision = form.picture().revision();
@@ -206,7 +211,7 @@ TEST(CopyScreen, WithoutAnXServerFailsAndLeavesEverythingAsItWas)
         form.Button1Click();
         FAIL() << "Copy Screen succeeded without a screen";
     } catch (const HandlerError& error) {
-        EXPECT_STREQ(error.what(), "Screen capture needs an X11 session");
+        EXPECT_STREQ(error.what(), "Screen capture needs an X11 or a Wayland session");
     }
     EXPECT_EQ(form.picture().revision(), revision);
     EXPECT_EQ(form.picture().pixel(0, 0).value(), hexopal::kWhite);

@@ -2,11 +2,15 @@
 // and grabs from a real X server (Xvfb).
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+
 #include <vector>
 
 #include "screen_grabber.h"
 #include "screen_colour_windows.h"
 #include "screen_image.h"
+#include "screen_open.h"
+#include "screen_portal.h"
 #include "screen_x11.h"
 #include "scoped_env.h"
 #include "screen_test_scene.h"
@@ -26,12 +30,15 @@ TEST(QelScreen, BufferIsReadyBeforeAnyGrab)
 
 TEST(QelScreen, NoXServerFailsClearlyAndKeepsTheBuffer)
 {
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        GTEST_SKIP() << "On Wayland the grab needs no X server: it goes through the desktop portal";
     const ScopedEnv display("DISPLAY", kNoDisplay);
+    const ScopedEnv wayland("WAYLAND_DISPLAY", "");
     QelScreen grabber;
     const std::uint8_t* before = grabber.GetCanvas().bytes().data();
     const hexopal::Status status = grabber.Grab();
     ASSERT_FALSE(status.ok());
-    EXPECT_EQ(status.error().message, "Screen capture needs an X11 session");
+    EXPECT_EQ(status.error().message, "Screen capture needs an X11 or a Wayland session");
     EXPECT_EQ(grabber.GetCanvas().bytes().data(), before);
     EXPECT_FALSE(grabber.Connected());
 }
@@ -76,13 +83,15 @@ TEST_F(X11ScreenGrab, TwoGrabsReuseOneBufferAndTheSecondOverwritesIt)
     EXPECT_EQ(grabber.GetCanvas().pixel(1023, 767), kYellow);
 }
 
-TEST_F(X11ScreenGrab, WaylandIsRefusedEvenWithAnXServerAround)
+TEST_F(X11ScreenGrab, OnWaylandThePortalTakesTheGrabEvenWithAnXServerAround)
 {
     // An X server in a Wayland session is XWayland: its root does not show the desktop.
-    const auto opened = openScreen("wayland");
-    ASSERT_FALSE(opened.ok());
-    EXPECT_EQ(opened.error().message, "Screen capture needs an X11 session");
-    EXPECT_TRUE(openScreen("xcb").ok());
+    const auto onWayland = openScreen("wayland");
+    ASSERT_TRUE(onWayland.ok());
+    EXPECT_NE(dynamic_cast<PortalScreen*>(onWayland->get()), nullptr);
+    const auto onX11 = openScreen("xcb");
+    ASSERT_TRUE(onX11.ok());
+    EXPECT_NE(dynamic_cast<X11Screen*>(onX11->get()), nullptr);
 }
 
 // Run by its own Xvfb with an 800x600 screen.

@@ -1,0 +1,23 @@
+#pragma once
+// The screen as the desktop portal shows it: where the X server cannot see the desktop
+// (Wayland, XWayland), each grab asks the portal for a screenshot file and reads it.
+
+#include <QString>
+#include <chrono>
+
+#include "portal_screenshot.h"
+#include "screen_reader.h"
+
+class PortalScreen : public ScreenReader {
+public:
+    // Asks over the named D-Bus connection, the session bus when no name is given.
+    // Holds nothing of Qt but names, so it may outlive the application object.
+    explicit PortalScreen(QString connectionName = {}, std::chrono::milliseconds limit = kPortalAnswerLimit);
+
+    // The whole request: the portal's file read into the buffer and then removed.
+    hexopal::Status grab(hexopal::Bitmap& buffer) override;
+
+private:
+    QString connectionName_;
+    std::chrono::milliseconds limit_;
+};

@@ -1,0 +1,67 @@
+#include "screenshot_file.h"
+
+#include <QFile>
+#include <algorithm>
+#include <vector>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "error_text.h"
+#include "messages.h"
+#include "png_rows.h"
+#include "screen_image.h"
+
+namespace {
+
+constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";
+
+// File times come from a clock that may lag the system clock by a tick.
+constexpr std::chrono::milliseconds kFileClockLag{100};
+
+} // namespace
+
+hexopal::Status copyScreenshotFile(const QString& path, hexopal::Bitmap& buffer)
+{
+    const std::string name = QFile::encodeName(path).toStdString();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return hexopal::makeError(hexopal::formatMessage(hexopal::kScreenshotUnreadable, name));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return hexopal::makeError(hexopal::formatMessage(hexopal::kScreenshotUnreadable, name));
+    const hexopal::Error notPng = hexopal::makeError(hexopal::formatMessage(hexopal::kScreenshotNotPng, name));
+    if (!bytes.startsWith(QByteArray::fromRawData(kPngSignature, sizeof kPngSignature - 1)))
+        return notPng;
+    PngRows png({reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
+    if (!png.ok())
+        return notPng;
+
+    // Only the rows the grab takes are decoded, all of them before the buffer changes.
+    const std::int32_t width = std::min(png.width(), buffer.width());
+    const std::int32_t height = std::min(png.height(), buffer.height());
+    const std::size_t rowBytes = static_cast<std::size_t>(png.width()) * 3;
+    std::vector<std::uint8_t> rows(rowBytes * static_cast<std::size_t>(height));
+    for (std::int32_t y = 0; y < height; ++y)
+        if (!png.readRow(rows.data() + rowBytes * static_cast<std::size_t>(y)))
+            return notPng;
+    ServerImageFormat bgr; // blue, green, red bytes, rows packed
+    bgr.bitsPerPixel = 24;
+    bgr.scanlinePad = 8;
+    return copyScreenImage(rows, rowBytes, bgr, width, height, buffer);
+}
+
+bool removeScreenshotFile(const QString& path, std::chrono::system_clock::time_point asked)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::lstat(name.constData(), &info) != 0)
+        return false;
+    if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || info.st_nlink != 1)
+        return false;
+    const auto written = std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec)));
+    if (written < asked - kFileClockLag)
+        return false;
+    return ::unlink(name.constData()) == 0;
+}
