@@ -33,7 +33,7 @@ TEST_F(DesktopWindow, EditMenuKeepsItsDesignedItemsFirst)
     EXPECT_EQ(form->action("ActionZoomOut")->shortcut(), QKeySequence("Ctrl+-"));
     EXPECT_EQ(form->action("ActionZoomReset")->shortcut(), QKeySequence("Ctrl+0"));
     // Paste gives way to a focused readout.
-    form->show();
+    ASSERT_TRUE(showActive());
     form->readout("Edit_x")->setFocus();
     QApplication::processEvents();
     EXPECT_FALSE(form->action("EditPastePicture")->isEnabled());

@@ -11,12 +11,7 @@ protected:
     void SetUp() override
     {
         FormTest::SetUp();
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        // Qt's Wayland platform cannot say whether the compositor has activated the
-        // window (the wait above then only waits until it shows): wait for that too.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form->isActiveWindow(); }, 5000));
+        ASSERT_TRUE(showActive());
     }
     bool enabled(const char* name) { return form->action(name)->isEnabled(); }
 };

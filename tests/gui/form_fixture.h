@@ -50,6 +50,17 @@ protected:
 
     QString text(const char* readoutName) const;
 
+    // Shows the window and waits until it is the active one, so that focus moves take
+    // effect. Qt's Wayland platform cannot say whether the compositor has activated the
+    // window (qWaitForWindowActive then only waits until it shows): wait for that too.
+    bool showActive()
+    {
+        form->show();
+        form->activateWindow();
+        return QTest::qWaitForWindowActive(form.get())
+               && QTest::qWaitFor([&] { return form->isActiveWindow(); }, 5000);
+    }
+
     std::unique_ptr<TForm1> form;
     std::vector<std::chrono::milliseconds> pauses;
     std::function<void()> onPause;
