@@ -10,36 +10,18 @@
 
 namespace hexopal {
 
+// The writes are compiled apart from their callers: inlined after a reserve(), the
+// vector's growth path makes GCC 14 warn (wrongly) of freeing a shifted pointer.
 struct ByteWriter {
     std::vector<std::uint8_t> bytes;
 
-    ByteWriter& u8(std::uint32_t v)
-    {
-        bytes.push_back(static_cast<std::uint8_t>(v));
-        return *this;
-    }
-    ByteWriter& u16(std::uint32_t v) { return u8(v).u8(v >> 8); }
-    ByteWriter& u32(std::uint32_t v) { return u16(v & 0xFFFF).u16(v >> 16); }
-    ByteWriter& zeros(std::size_t n)
-    {
-        bytes.insert(bytes.end(), n, 0);
-        return *this;
-    }
-    ByteWriter& raw(std::span<const std::uint8_t> data)
-    {
-        bytes.insert(bytes.end(), data.begin(), data.end());
-        return *this;
-    }
-    void setU16(std::size_t at, std::uint32_t v)
-    {
-        bytes[at] = static_cast<std::uint8_t>(v);
-        bytes[at + 1] = static_cast<std::uint8_t>(v >> 8);
-    }
-    void setU32(std::size_t at, std::uint32_t v)
-    {
-        setU16(at, v & 0xFFFF);
-        setU16(at + 2, v >> 16);
-    }
+    ByteWriter& u8(std::uint32_t v);
+    ByteWriter& u16(std::uint32_t v);
+    ByteWriter& u32(std::uint32_t v);
+    ByteWriter& zeros(std::size_t n);
+    ByteWriter& raw(std::span<const std::uint8_t> data);
+    void setU16(std::size_t at, std::uint32_t v);
+    void setU32(std::size_t at, std::uint32_t v);
 };
 
 } // namespace hexopal
