@@ -249,7 +249,10 @@ TEST_F(X11DesktopTab, TabFollowsReadingOrder)
     };
     visited << current();
     for (int presses = 0; visited.size() < expected.size() && presses < expected.size() + 8; ++presses) {
+        QWidget* before = QApplication::focusWidget();
         ASSERT_TRUE(pressKeys("Tab"));
+        // The key is taken in when the focus moves, which under load may come late.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() != before; }, 5000));
         // Qt may stop at each radio button of the group; they count as one stop.
         if (current() != visited.back())
             visited << current();
