@@ -46,10 +46,15 @@ protected:
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         ASSERT_TRUE(placeWindow(kFormTitle, kFormPlace));
-        // An X window may keep a larger size than asked for: the probe stays on top.
-        ASSERT_TRUE(swaymsg({QStringLiteral("[title=\"^hexopal-probe$\"] focus")}));
+        // An X window may keep a larger size than asked for: the probe stays on top. The
+        // form's own activation may come late and raise it again, so focus the probe anew
+        // until the screen shows it.
+        const auto raiseProbe = [] { return swaymsg({QStringLiteral("[title=\"^hexopal-probe$\"] focus")}); };
+        ASSERT_TRUE(raiseProbe());
         Bitmap screen = Bitmap::create(1024, 768, hexopal::PixelFormat::Bits24).value();
-        ASSERT_TRUE(grabUntil(screen, [](const Bitmap& g) {
+        ASSERT_TRUE(grabUntil(screen, [&](const Bitmap& g) {
+            if (g.pixel(1023, 767) != kBlue)
+                raiseProbe();
             return g.pixel(1023, 767) == kBlue && g.pixel(0, 0) == kSessionBackground
                 && pixelsOtherThanBackground(g, kFormPlace) > kFormPlace.width() * kFormPlace.height() / 2;
         })) << "the scene never showed on the screen";
