@@ -96,3 +96,18 @@ void settle(int milliseconds)
     while (!until.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
+
+QPoint windowOrigin(const QString& windowId)
+{
+    QByteArray out;
+    if (!runTool("xdotool", {"getwindowgeometry", "--shell", windowId}, &out))
+        return {};
+    int x = 0, y = 0;
+    for (const QByteArray& line : out.split('\n')) {
+        if (line.startsWith("X="))
+            x = line.mid(2).toInt();
+        if (line.startsWith("Y="))
+            y = line.mid(2).toInt();
+    }
+    return {x, y};
+}

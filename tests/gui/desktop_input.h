@@ -20,6 +20,9 @@ bool runTool(const QString& program, const QStringList& arguments, QByteArray* o
              const QByteArray& input = {});
 
 bool xdotool(const QStringList& arguments);
+// Where the X server has put a window (by its X id) on the screen, in device pixels;
+// (0, 0) when xdotool cannot say.
+QPoint windowOrigin(const QString& windowId);
 // Where a point of a widget lies on the X screen, in device pixels.
 QPoint screenPoint(const QWidget* widget, QPointF logical);
 bool movePointer(const QWidget* widget, QPointF logical);

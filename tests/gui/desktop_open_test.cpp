@@ -118,19 +118,11 @@ protected:
     // coordinates as the window design gives them.
     bool pressClient(const QByteArray& window, QPoint client)
     {
-        QByteArray out;
-        runTool("xdotool", {"getwindowgeometry", "--shell", QString::fromLatin1(window)}, &out);
-        int x = 0, y = 0;
-        for (const QByteArray& line : out.split('\n')) {
-            if (line.startsWith("X="))
-                x = line.mid(2).toInt();
-            if (line.startsWith("Y="))
-                y = line.mid(2).toInt();
-        }
+        const QPoint origin = windowOrigin(QString::fromLatin1(window));
         // The same menu bar as the window this test builds.
         const int menu = form->menuBar()->sizeHint().height();
-        return xdotool(
-            {"mousemove", QString::number(x + client.x()), QString::number(y + menu + client.y()), "click", "1"});
+        return xdotool({"mousemove", QString::number(origin.x() + client.x()),
+                        QString::number(origin.y() + menu + client.y()), "click", "1"});
     }
 
     QTemporaryDir dir;

@@ -12,20 +12,7 @@ using namespace hexopal;
 namespace {
 
 // Where the X server has the window: device pixels of the root window.
-QPoint nativeOrigin(QWidget* window)
-{
-    QByteArray out;
-    if (!runTool("xdotool", {"getwindowgeometry", "--shell", QString::number(window->winId())}, &out))
-        return {};
-    int x = 0, y = 0;
-    for (const QByteArray& line : out.split('\n')) {
-        if (line.startsWith("X="))
-            x = line.mid(2).toInt();
-        if (line.startsWith("Y="))
-            y = line.mid(2).toInt();
-    }
-    return {x, y};
-}
+QPoint nativeOrigin(QWidget* window) { return windowOrigin(QString::number(window->winId())); }
 
 void pressImageAtDevice(QPoint device)
 {
