@@ -153,13 +153,23 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == form->windowHandle(); }, 5000));
     }
 
-    QByteArray pasted()
+    static QByteArray pasted()
     {
         QProcess paste;
         paste.start(QStringLiteral("wl-paste"), {QStringLiteral("--no-newline")});
         // Hexopal serves the text: keep its event loop running while wl-paste asks.
         EXPECT_TRUE(QTest::qWaitFor([&] { return paste.state() == QProcess::NotRunning; }, 10000));
         return paste.readAllStandardOutput();
+    }
+
+    // Right after a copy, wl-paste may still be handed the previous copy's offer, which
+    // Qt withdraws unserved once the compositor takes the new one (wl-paste then reads
+    // nothing): read again until the compositor offers the new copy, or give up.
+    static QByteArray pastedOnceOffered(const QByteArray& expected)
+    {
+        QByteArray got;
+        static_cast<void>(QTest::qWaitFor([&] { return (got = pasted()) == expected; }, 5000));
+        return got;
     }
 };
 
@@ -195,7 +205,7 @@ TEST_F(WaylandClipboard, WlPasteReadsEveryCopyExactly)
     };
     for (const auto& copy : copies) {
         form->control<QPushButton>(copy.button)->click();
-        EXPECT_EQ(pasted(), copy.bytes) << copy.button;
+        EXPECT_EQ(pastedOnceOffered(copy.bytes), copy.bytes) << copy.button;
     }
 }
 
