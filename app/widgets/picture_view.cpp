@@ -206,11 +206,42 @@ void PictureView::mousePressEvent(QMouseEvent* event)
 
 void PictureView::mouseMoveEvent(QMouseEvent* event)
 {
-    const hexopal::Point p = picturePoint(positionOf(event));
+    const QPointF at = positionOf(event);
+    hoverInWindow_ = at + offsetInWindow();
+    const hexopal::Point p = picturePoint(at);
     emit hovered(p.x, p.y);
 }
 
-void PictureView::leaveEvent(QEvent*) { emit left(); }
+void PictureView::leaveEvent(QEvent*)
+{
+    hoverInWindow_.reset();
+    emit left();
+}
+
+QPointF PictureView::offsetInWindow() const { return QPointF(mapTo(window(), QPoint(0, 0))); }
+
+void PictureView::hoverAgain()
+{
+    if (!hoverInWindow_)
+        return;
+    const QPointF at = *hoverInWindow_ - offsetInWindow();
+    if (!QRectF(rect()).contains(at)) {
+        leaveEvent(nullptr);
+        return;
+    }
+    const hexopal::Point p = picturePoint(at);
+    emit hovered(p.x, p.y);
+}
+
+void PictureView::pictureChanged()
+{
+    update();
+    hoverAgain();
+}
+
+void PictureView::moveEvent(QMoveEvent*) { hoverAgain(); }
+
+void PictureView::resizeEvent(QResizeEvent*) { hoverAgain(); }
 
 void PictureView::keyPressEvent(QKeyEvent* event)
 {

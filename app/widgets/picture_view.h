@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "check_overlay.h"
 #include "picture_surface.h"
@@ -41,6 +42,10 @@ public:
     // The overlay while it still applies to the picture, else null.
     const CheckOverlay* checkOverlay() const;
 
+    // The picture was replaced or drawn on: repaint, and tell again the pixel under a
+    // pointer that rests over the view.
+    void pictureChanged();
+
 signals:
     void pressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
     // The pointer moved over the picture point (x, y); `left` when it leaves the view.
@@ -56,11 +61,17 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
     QPointF positionOf(const QSinglePointEvent* event) const;
+    QPointF offsetInWindow() const;
+    // Scrolling, zooming and a new picture change the pixel under a pointer that stays
+    // where it is: tell it again from where the pointer last was in the window.
+    void hoverAgain();
     const QImage& bitmapImage();
     void drawMagnified(QPainter& painter, const QImage& image, const QRect& exposed);
     void paintCheckOverlay(QPainter& painter, const QRect& exposed);
@@ -69,6 +80,7 @@ private:
     QImage image_;
     std::uint64_t imageRevision_ = ~std::uint64_t{0};
     int zoom_ = 1;
+    std::optional<QPointF> hoverInWindow_; // while the pointer is over the view
     std::shared_ptr<const CheckOverlay> overlay_;
     QImage overlayImage_; // the tint of every passing point, made once per overlay
 };

@@ -130,5 +130,5 @@ void TForm1::BitBtn12Click()
     const std::int32_t height = picture_.height();
     const std::int32_t width = picture_.width();
     picture_.fill(hexopal::Rect{0, 0, width, height});
-    image()->update();
+    image()->pictureChanged();
 }

@@ -193,6 +193,29 @@ TEST_F(X11DesktopLiveReadout, FollowsThePointerBesideTheStatusText)
     EXPECT_EQ(text("Edit_x"), ""); // moving picks nothing
 }
 
+// Scrolling under a pointer that rests, or a new picture under it, changes the pixel
+// there: the field follows without a move.
+TEST_F(X11DesktopLiveReadout, FollowsScrollingAndNewPicturesUnderARestingPointer)
+{
+    form->picture().replace(testPicture(1024, 768));
+    const QPointF under(200.5, 150.5);
+    ASSERT_TRUE(movePointer(box()->viewport(), under));
+    auto expected = [&] {
+        const Point p = image()->picturePoint(image()->mapFrom(box()->viewport(), under));
+        return QString("X: %1  Y: %2  TColor: %3  ").arg(p.x).arg(p.y).arg(testColour(p.x, p.y));
+    };
+    until([&] { return form->liveReadout()->text().startsWith(expected()); });
+    EXPECT_TRUE(form->liveReadout()->text().startsWith(expected())) << form->liveReadout()->text().toStdString();
+
+    ASSERT_TRUE(xdotool({"click", "5"}));
+    until([&] { return box()->verticalScrollBar()->value() > 0; });
+    ASSERT_GT(box()->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(form->liveReadout()->text().startsWith(expected())) << form->liveReadout()->text().toStdString();
+
+    form->BitBtn12Click(); // "Clear image": teal all over
+    EXPECT_TRUE(form->liveReadout()->text().endsWith("  TColor: 8421376  #008080")) << form->liveReadout()->text().toStdString();
+}
+
 TEST_F(X11DesktopLiveReadout, ShowsNothingOverAnIcon)
 {
     form->picture().replace(Graphic{GraphicFormat::Icon, {0, 0, 1, 0}, 32, 32});
