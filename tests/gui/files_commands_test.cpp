@@ -101,6 +101,20 @@ TEST_F(FilesCommands, OpenFailureShowsItsMessageAndChangesNothing)
     }
 }
 
+// The error box right after the dialog has closed, many times over. On Wayland the
+// closed dialog can still be the focus window for a moment, without its surface.
+TEST_F(FilesCommands, ErrorBoxRightAfterTheDialogClosesShowsEveryTime)
+{
+    const QString bad = QString::fromStdString(folder.write("bad.bmp", std::vector<std::uint8_t>{'N', 'O', 'T'}));
+    form->show();
+    for (int i = 0; i < 25; ++i) {
+        QString title;
+        QString text;
+        ASSERT_EQ(open({typeFileName(bad), readMessage(title, text)}), 2) << i;
+        ASSERT_EQ(text, QStringLiteral("Bitmap image is not valid.")) << i;
+    }
+}
+
 TEST_F(FilesCommands, OpenOfAMissingFileOrCancelDoesNothing)
 {
     const std::uint64_t revision = form->picture().revision();
