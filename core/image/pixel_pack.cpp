@@ -1,16 +1,9 @@
 #include "pixel_pack.h"
 
-#include "processor_features.h"
-
 #include <cstddef>
 #include <cstring>
 
-#ifdef HEXOPAL_X86_VECTORS
-#include <immintrin.h>
-#if !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized" // see row_scan24.cpp
-#endif
-#endif
+#include "vector_intrinsics.h"
 
 namespace hexopal {
 

@@ -3,14 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "processor_features.h"
-
-#ifdef HEXOPAL_X86_VECTORS
-#include <immintrin.h>
-#if !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-#endif
+#include "vector_intrinsics.h"
 
 namespace hexopal {
 

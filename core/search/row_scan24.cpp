@@ -1,19 +1,10 @@
 #include "row_scan24.h"
 
-#include "processor_features.h"
-
 #include <algorithm>
 #include <bit>
 #include <cstddef>
 
-#ifdef HEXOPAL_X86_VECTORS
-#include <immintrin.h>
-// GCC's vector headers start some operations from a deliberately undefined register and
-// then warn about it when they are inlined.
-#if !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-#endif
+#include "vector_intrinsics.h"
 
 namespace hexopal {
 
