@@ -226,7 +226,8 @@ void PictureView::hoverAgain()
         return;
     const QPointF at = *hoverInWindow_ - offsetInWindow();
     if (!QRectF(rect()).contains(at)) {
-        leaveEvent(nullptr);
+        hoverInWindow_.reset();
+        emit left();
         return;
     }
     const hexopal::Point p = picturePoint(at);
