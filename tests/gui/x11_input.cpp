@@ -2,22 +2,17 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 #include <QWidget>
 
-namespace {
-
-bool xdotool(const QStringList& arguments) { return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0; }
-
-} // namespace
+#include "desktop_input.h"
 
 bool haveXdotool() { return !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(); }
 
 bool realClick(const QWidget* widget, QPoint at, int button, const QStringList& heldKeys)
 {
-    const QPoint global = widget->mapToGlobal(at);
+    const QPoint global = screenPoint(widget, QPointF(at));
     // The server takes the move before the press that follows it. (Waiting for the
     // move with --sync would wait long when the pointer is already there.)
     QStringList arguments{QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())};
@@ -42,12 +37,7 @@ QString clipboardSeenByAnotherProgram()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
         return {};
-    QProcess xclip;
-    xclip.start(QStringLiteral("xclip"),
-                {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
-    if (!QTest::qWaitFor([&] { return xclip.state() == QProcess::NotRunning; }, 10000))
-        return {};
-    return QString::fromLocal8Bit(xclip.readAllStandardOutput());
+    return QString::fromLocal8Bit(clipboardText());
 }
 
 ReleaseCounter::ReleaseCounter(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
@@ -69,11 +59,9 @@ bool waitForKeyboard(const QWidget* widget, int timeoutMs)
     const QString window = QString::number(widget->window()->winId());
     return QTest::qWaitFor(
         [&] {
-            QProcess focus;
-            focus.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")});
-            focus.waitForFinished();
-            return QString::fromLatin1(focus.readAllStandardOutput()).trimmed() == window
-                && QApplication::focusWidget() == widget;
+            QByteArray focus;
+            runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}, &focus);
+            return QString::fromLatin1(focus).trimmed() == window && QApplication::focusWidget() == widget;
         },
         timeoutMs);
 }

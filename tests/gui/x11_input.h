@@ -1,5 +1,6 @@
 #pragma once
-// Real input through the X server: xdotool sends it with the XTEST extension, so
+// Real input through the X server, in the terms of the window tests (on top of
+// desktop_input): xdotool sends it with the XTEST extension, so
 // the program receives it as it receives a person's presses and keys, in the
 // order and with the side effects (grabs, focus, popups) that those bring.
 
