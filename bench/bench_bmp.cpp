@@ -4,7 +4,7 @@
 
 #include <QImage>
 
-#include "bmp_codec.h"
+#include "formats/bmp_codec.h"
 
 using namespace hexopal;
 

@@ -9,8 +9,8 @@
 
 #include <cstdlib>
 
-#include "screen_grabber.h"
-#include "screen_image.h"
+#include "screen/screen_grabber.h"
+#include "screen/screen_image.h"
 
 static void BM_Grab(benchmark::State& state)
 {

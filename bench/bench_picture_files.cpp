@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "icon_reader.h"
-#include "metafile_check.h"
+#include "formats/icon_reader.h"
+#include "formats/metafile_check.h"
 
 namespace {
 

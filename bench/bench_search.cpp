@@ -11,9 +11,9 @@
 #include <optional>
 #include <random>
 
-#include "bitmap.h"
-#include "colour_search.h"
-#include "processor_features.h"
+#include "image/bitmap.h"
+#include "search/colour_search.h"
+#include "cpu/processor_features.h"
 
 using namespace hexopal;
 

@@ -2,7 +2,7 @@
 // or fail with a message. The single first image handed to the drawing code passes
 // the check again with the same size.
 #include "fuzz_graphic.h"
-#include "icon_reader.h"
+#include "formats/icon_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -6,7 +6,7 @@
 #include <QImage>
 
 #include "fuzz_graphic.h"
-#include "icon_reader.h"
+#include "formats/icon_reader.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {

@@ -1,8 +1,8 @@
-#include "colour_dialog.h"
+#include "dialogs/colour_dialog.h"
 
 #include <QColorDialog>
 
-#include "swatch.h"
+#include "widgets/swatch.h"
 
 ColourDialog::ColourDialog(QWidget* parent)
     : QObject(parent), dialog_(new QColorDialog(parent)), customColours_(currentCustomColours())

@@ -8,7 +8,7 @@
 #include <QRgb>
 #include <cstdint>
 
-#include "tcolor.h"
+#include "base/tcolor.h"
 
 class QColorDialog;
 class QWidget;

@@ -1,11 +1,11 @@
-#include "picture_dialog.h"
+#include "dialogs/picture_dialog.h"
 
 #include <QComboBox>
 #include <QCompleter>
 #include <QGridLayout>
 #include <QLineEdit>
 
-#include "picture_preview.h"
+#include "dialogs/picture_preview.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "picture_preview.h"
+#include "dialogs/picture_preview.h"
 
 #include <QFileInfo>
 #include <QFile>
@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "bitmap_image.h"
-#include "graphic_drawing.h"
+#include "drawing/bitmap_image.h"
+#include "drawing/graphic_drawing.h"
 
 namespace {
 

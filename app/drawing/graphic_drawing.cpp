@@ -1,4 +1,4 @@
-#include "graphic_drawing.h"
+#include "drawing/graphic_drawing.h"
 
 #include <QImage>
 #include <QPainter>
@@ -8,11 +8,11 @@
 #include <deque>
 #include <memory>
 
-#include "icon_reader.h"
-#include "messages.h"
-#include "pixel_pack.h"
-#include "metafile_check.h"
-#include "metafile_render.h"
+#include "formats/icon_reader.h"
+#include "base/messages.h"
+#include "image/pixel_pack.h"
+#include "formats/metafile_check.h"
+#include "drawing/metafile_render.h"
 
 namespace {
 

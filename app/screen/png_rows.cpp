@@ -1,4 +1,4 @@
-#include "png_rows.h"
+#include "screen/png_rows.h"
 
 #include <png.h>
 

@@ -1,10 +1,10 @@
-#include "screen_image.h"
+#include "screen/screen_image.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "messages.h"
-#include "pixel_pack.h"
+#include "base/messages.h"
+#include "image/pixel_pack.h"
 
 namespace {
 

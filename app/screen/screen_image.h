@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <span>
 
-#include "bitmap.h"
-#include "geometry.h"
-#include "result.h"
-#include "tcolor.h"
+#include "image/bitmap.h"
+#include "base/geometry.h"
+#include "base/result.h"
+#include "base/tcolor.h"
 
 // The grab always covers the top-left 1024 x 768 of the screen.
 inline constexpr std::int32_t kGrabWidth = 1024;

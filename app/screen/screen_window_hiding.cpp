@@ -1,4 +1,4 @@
-#include "screen_window_hiding.h"
+#include "screen/screen_window_hiding.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -8,8 +8,8 @@
 #include <functional>
 #include <xcb/xcb.h>
 
-#include "screen_portal.h"
-#include "screen_x11.h"
+#include "screen/screen_portal.h"
+#include "screen/screen_x11.h"
 
 namespace {
 

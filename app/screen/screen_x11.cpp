@@ -1,4 +1,4 @@
-#include "screen_x11.h"
+#include "screen/screen_x11.h"
 
 #include <poll.h>
 #include <xcb/xcb.h>
@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "messages.h"
+#include "base/messages.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string_view>
 
-#include "bitmap.h"
-#include "result.h"
-#include "screen_image.h"
-#include "screen_reader.h"
+#include "image/bitmap.h"
+#include "base/result.h"
+#include "screen/screen_image.h"
+#include "screen/screen_reader.h"
 
 struct xcb_connection_t;
 

@@ -1,4 +1,4 @@
-#include "screenshot_file.h"
+#include "screen/screenshot_file.h"
 
 #include <QFile>
 #include <algorithm>
@@ -6,10 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "error_text.h"
-#include "messages.h"
-#include "png_rows.h"
-#include "screen_image.h"
+#include "base/error_text.h"
+#include "base/messages.h"
+#include "screen/png_rows.h"
+#include "screen/screen_image.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "colour_grid.h"
+#include "widgets/colour_grid.h"
 
 #include <QPainter>
 
-#include "named_colours.h"
-#include "swatch.h"
+#include "snippets/named_colours.h"
+#include "widgets/swatch.h"
 
 namespace {
 

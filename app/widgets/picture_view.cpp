@@ -1,4 +1,4 @@
-#include "picture_view.h"
+#include "widgets/picture_view.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -8,9 +8,9 @@
 #include <bit>
 #include <cmath>
 
-#include "bitmap_image.h"
-#include "graphic_drawing.h"
-#include "view_zoom.h"
+#include "drawing/bitmap_image.h"
+#include "drawing/graphic_drawing.h"
+#include "image/view_zoom.h"
 
 PictureView::PictureView(QWidget* parent, const hexopal::PictureSurface& picture)
     : QWidget(parent), picture_(picture)

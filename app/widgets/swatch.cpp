@@ -1,4 +1,4 @@
-#include "swatch.h"
+#include "widgets/swatch.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "clipboard.h"
+#include "window/clipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

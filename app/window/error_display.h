@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "result.h"
+#include "base/result.h"
 
 class QWidget;
 

@@ -2,11 +2,11 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
-#include "clipboard.h"
-#include "error_display.h"
-#include "radio_group.h"
-#include "snippets.h"
-#include "tform1.h"
+#include "window/clipboard.h"
+#include "window/error_display.h"
+#include "widgets/radio_group.h"
+#include "snippets/snippets.h"
+#include "window/tform1.h"
 
 namespace {
 std::string textOf(const QLineEdit* field) { return field->text().toLatin1().toStdString(); }

@@ -1,4 +1,4 @@
-#include "pause.h"
+#include "window/pause.h"
 
 #include <thread>
 #include <utility>

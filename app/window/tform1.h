@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "form_design.h"
-#include "neighbourhood.h"
-#include "picture_surface.h"
-#include "point_pattern.h"
+#include "window/form_design.h"
+#include "snippets/neighbourhood.h"
+#include "image/picture_surface.h"
+#include "check/point_pattern.h"
 
 class QAction;
 class QLabel;

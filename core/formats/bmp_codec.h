@@ -5,8 +5,8 @@
 #include <span>
 #include <vector>
 
-#include "bitmap.h"
-#include "result.h"
+#include "image/bitmap.h"
+#include "base/result.h"
 
 namespace hexopal {
 

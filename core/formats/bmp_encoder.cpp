@@ -1,6 +1,6 @@
-#include "bmp_codec.h"
-#include "bmp_header.h"
-#include "byte_writer.h"
+#include "formats/bmp_codec.h"
+#include "formats/bmp_header.h"
+#include "base/byte_writer.h"
 
 namespace hexopal {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <span>
 
-#include "bitmap.h"
-#include "result.h"
+#include "image/bitmap.h"
+#include "base/result.h"
 
 namespace hexopal {
 

@@ -1,10 +1,10 @@
-#include "bmp_rle.h"
+#include "formats/bmp_rle.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
-#include "byte_reader.h"
+#include "base/byte_reader.h"
 
 namespace hexopal {
 

@@ -1,4 +1,4 @@
-#include "metafile_dib.h"
+#include "formats/metafile_dib.h"
 
 #include <cstdlib>
 

@@ -11,9 +11,9 @@
 #include <variant>
 #include <vector>
 
-#include "bitmap.h"
-#include "picture_surface.h"
-#include "result.h"
+#include "image/bitmap.h"
+#include "image/picture_surface.h"
+#include "base/result.h"
 
 namespace hexopal {
 

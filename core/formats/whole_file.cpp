@@ -1,4 +1,4 @@
-#include "whole_file.h"
+#include "formats/whole_file.h"
 
 #include <cerrno>
 #include <climits>
@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "error_text.h"
-#include "messages.h"
+#include "base/error_text.h"
+#include "base/messages.h"
 
 namespace hexopal {
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "byte_view.h"
-#include "messages.h"
-#include "metafile_check.h"
-#include "metafile_dib.h"
+#include "base/byte_view.h"
+#include "base/messages.h"
+#include "formats/metafile_check.h"
+#include "formats/metafile_dib.h"
 
 namespace hexopal {
 

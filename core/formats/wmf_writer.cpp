@@ -1,11 +1,11 @@
-#include "wmf_writer.h"
+#include "formats/wmf_writer.h"
 
 #include <span>
 
-#include "bmp_codec.h"
-#include "bmp_header.h"
-#include "byte_writer.h"
-#include "messages.h"
+#include "formats/bmp_codec.h"
+#include "formats/bmp_header.h"
+#include "base/byte_writer.h"
+#include "base/messages.h"
 
 namespace hexopal {
 

@@ -1,11 +1,11 @@
-#include "bitmap.h"
+#include "image/bitmap.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
 
-#include "messages.h"
+#include "base/messages.h"
 
 namespace hexopal {
 

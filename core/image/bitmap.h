@@ -8,9 +8,9 @@
 #include <span>
 #include <vector>
 
-#include "geometry.h"
-#include "result.h"
-#include "tcolor.h"
+#include "base/geometry.h"
+#include "base/result.h"
+#include "base/tcolor.h"
 
 namespace hexopal {
 
@@ -172,4 +172,4 @@ decltype(auto) withPixelReader(const Bitmap& bitmap, Body&& body);
 
 } // namespace hexopal
 
-#include "bitmap_reader.h"
+#include "image/bitmap_reader.h"

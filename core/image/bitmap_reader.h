@@ -1,7 +1,7 @@
 #pragma once
 // Pixel readers specialised per format, for loops that read many pixels.
 
-#include "bitmap.h"
+#include "image/bitmap.h"
 
 namespace hexopal {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "bitmap.h"
-#include "geometry.h"
-#include "result.h"
-#include "tcolor.h"
+#include "image/bitmap.h"
+#include "base/geometry.h"
+#include "base/result.h"
+#include "base/tcolor.h"
 
 namespace hexopal {
 

@@ -1,9 +1,9 @@
-#include "pixel_pack.h"
+#include "image/pixel_pack.h"
 
 #include <cstddef>
 #include <cstring>
 
-#include "vector_intrinsics.h"
+#include "cpu/vector_intrinsics.h"
 
 namespace hexopal {
 

@@ -1,4 +1,4 @@
-#include "colour_search.h"
+#include "search/colour_search.h"
 
 #include <algorithm>
 #include <array>
@@ -7,9 +7,9 @@
 #include <bitset>
 #include <cstring>
 
-#include "processor_features.h"
-#include "row_bands.h"
-#include "row_scan24.h"
+#include "cpu/processor_features.h"
+#include "search/row_bands.h"
+#include "search/row_scan24.h"
 
 namespace hexopal {
 

@@ -1,4 +1,4 @@
-#include "row_bands.h"
+#include "search/row_bands.h"
 
 #include <algorithm>
 #include <array>

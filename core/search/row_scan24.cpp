@@ -1,10 +1,10 @@
-#include "row_scan24.h"
+#include "search/row_scan24.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstddef>
 
-#include "vector_intrinsics.h"
+#include "cpu/vector_intrinsics.h"
 
 namespace hexopal {
 

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "tcolor.h"
+#include "base/tcolor.h"
 
 namespace hexopal {
 

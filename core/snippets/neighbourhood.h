@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "geometry.h"
+#include "base/geometry.h"
 
 namespace hexopal {
 
