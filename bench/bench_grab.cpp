@@ -30,7 +30,7 @@ BENCHMARK(BM_Grab)->Unit(benchmark::kMillisecond);
 namespace {
 
 struct BareConnection {
-    BareConnection() : connection(xcb_connect(nullptr, &screenNumber)) {}
+    BareConnection() : connection(xcb_connect(nullptr, &screenNumber)) { }
     ~BareConnection() { xcb_disconnect(connection); }
     int screenNumber = 0;
     xcb_connection_t* connection;

@@ -9,9 +9,9 @@
 #include <string>
 #include <utility>
 
-#include "image/bitmap.h"
-#include "check/row_masks.h"
 #include "check/picture_check.h"
+#include "check/row_masks.h"
+#include "image/bitmap.h"
 
 using namespace hexopal;
 

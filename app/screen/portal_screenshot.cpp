@@ -64,8 +64,7 @@ class ScreenshotAnswer : public QObject {
 public:
     ScreenshotAnswer(QDBusConnection bus, std::chrono::system_clock::time_point asked)
         : QObject(QCoreApplication::instance()), bus_(std::move(bus)), asked_(asked)
-    {
-    }
+    { }
 
     bool listen(const QString& path)
     {

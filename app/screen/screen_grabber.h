@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "image/bitmap.h"
 #include "base/result.h"
+#include "image/bitmap.h"
 
 class ScreenReader;
 

@@ -6,8 +6,7 @@
 
 PortalScreen::PortalScreen(QString connectionName, std::chrono::milliseconds limit)
     : connectionName_(std::move(connectionName)), limit_(limit)
-{
-}
+{ }
 
 hexopal::Status PortalScreen::grab(hexopal::Bitmap& buffer)
 {

@@ -2,8 +2,8 @@
 
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QWidget>
 #include <QTimer>
+#include <QWidget>
 #include <QWindow>
 #include <functional>
 #include <xcb/xcb.h>

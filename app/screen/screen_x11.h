@@ -8,8 +8,8 @@
 #include <memory>
 #include <string_view>
 
-#include "image/bitmap.h"
 #include "base/result.h"
+#include "image/bitmap.h"
 #include "screen/screen_image.h"
 #include "screen/screen_reader.h"
 
@@ -59,4 +59,3 @@ private:
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
 };
-

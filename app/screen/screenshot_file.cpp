@@ -2,9 +2,9 @@
 
 #include <QFile>
 #include <algorithm>
-#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "base/error_text.h"
 #include "base/messages.h"
@@ -53,7 +53,7 @@ hexopal::Status copyScreenshotFile(const QString& path, hexopal::Bitmap& buffer)
 bool removeScreenshotFile(const QString& path, std::chrono::system_clock::time_point asked)
 {
     const QByteArray name = QFile::encodeName(path);
-    struct stat info {};
+    struct stat info { };
     if (::lstat(name.constData(), &info) != 0)
         return false;
     if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || info.st_nlink != 1)

@@ -3,8 +3,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-RadioGroup::RadioGroup(QWidget* parent, const QString& caption, const QStringList& items)
-    : QGroupBox(caption, parent)
+RadioGroup::RadioGroup(QWidget* parent, const QString& caption, const QStringList& items) : QGroupBox(caption, parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 2, 2, 2);

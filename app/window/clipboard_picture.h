@@ -4,9 +4,9 @@
 
 #include <QByteArray>
 
-#include "image/bitmap.h"
 #include "base/messages.h"
 #include "base/result.h"
+#include "image/bitmap.h"
 
 class QMimeData;
 

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "window/form_design.h"
-#include "widgets/picture_view.h"
 #include "base/reading_order.h"
+#include "widgets/picture_view.h"
 #include "widgets/swatch.h"
+#include "window/form_design.h"
 #include "window/tform1.h"
 
 namespace {

@@ -7,13 +7,13 @@
 #include <QScrollArea>
 
 #include "check/check_summary.h"
-#include "window/clipboard.h"
-#include "window/error_display.h"
 #include "check/fragments.h"
+#include "check/picture_check.h"
 #include "widgets/picture_view.h"
 #include "widgets/radio_group.h"
 #include "widgets/swatch.h"
-#include "check/picture_check.h"
+#include "window/clipboard.h"
+#include "window/error_display.h"
 #include "window/tform1.h"
 
 namespace {

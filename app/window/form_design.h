@@ -7,8 +7,8 @@
 #include <string>
 
 #include "base/geometry.h"
-#include "snippets/neighbourhood.h"
 #include "base/tcolor.h"
+#include "snippets/neighbourhood.h"
 
 class TForm1;
 using Handler = void (TForm1::*)();

@@ -5,13 +5,13 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include "window/error_display.h"
-#include "drawing/graphic_drawing.h"
-#include "window/hourglass.h"
 #include "base/messages.h"
 #include "dialogs/picture_dialog.h"
+#include "drawing/graphic_drawing.h"
 #include "formats/picture_files.h"
 #include "widgets/picture_view.h"
+#include "window/error_display.h"
+#include "window/hourglass.h"
 #include "window/tform1.h"
 
 void TForm1::ActionOpenExecute()

@@ -6,10 +6,10 @@
 #include <QCheckBox>
 
 #include "base/decimal.h"
+#include "widgets/swatch.h"
 #include "window/decimal_text.h"
 #include "window/error_display.h"
 #include "window/status_text.h"
-#include "widgets/swatch.h"
 
 void TForm1::Image1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y)
 {

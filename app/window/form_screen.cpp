@@ -6,13 +6,13 @@
 #include <QLabel>
 #include <optional>
 
-#include "window/error_display.h"
 #include "base/messages.h"
-#include "window/pause.h"
-#include "widgets/picture_view.h"
 #include "screen/screen_grabber.h"
 #include "screen/screen_image.h"
 #include "screen/screen_window_hiding.h"
+#include "widgets/picture_view.h"
+#include "window/error_display.h"
+#include "window/pause.h"
 
 namespace {
 // Time for the window to get out of the way and for other programs to finish drawing.

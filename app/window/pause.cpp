@@ -19,7 +19,4 @@ void pauseFor(std::chrono::milliseconds duration)
         std::this_thread::sleep_for(duration);
 }
 
-PauseFunction setPauseFunction(PauseFunction pause)
-{
-    return std::exchange(currentPause(), std::move(pause));
-}
+PauseFunction setPauseFunction(PauseFunction pause) { return std::exchange(currentPause(), std::move(pause)); }

@@ -13,17 +13,17 @@
 #include <QScrollArea>
 #include <QStatusBar>
 
+#include "base/messages.h"
+#include "snippets/named_colours.h"
 #include "widgets/bevel.h"
 #include "widgets/colour_grid.h"
 #include "widgets/copy_glyph.h"
-#include "window/error_display.h"
-#include "base/messages.h"
-#include "snippets/named_colours.h"
 #include "widgets/picture_view.h"
 #include "widgets/radio_group.h"
 #include "widgets/single_choice_list.h"
-#include "window/status_text.h"
 #include "widgets/swatch.h"
+#include "window/error_display.h"
+#include "window/status_text.h"
 
 std::int32_t LastPickX = 0;
 std::int32_t LastPickY = 0;
@@ -375,6 +375,6 @@ void TForm1::EditUndo1Execute()
 
 void TForm1::ActionExitExecute() { close(); }
 
-void TForm1::ActionContentsExecute() {}
+void TForm1::ActionContentsExecute() { }
 
-void TForm1::ActionAboutExecute() {}
+void TForm1::ActionAboutExecute() { }

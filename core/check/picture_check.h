@@ -4,9 +4,9 @@
 
 #include <optional>
 
-#include "image/bitmap.h"
-#include "check/point_pattern.h"
 #include "check/match_set.h"
+#include "check/point_pattern.h"
+#include "image/bitmap.h"
 
 namespace hexopal {
 

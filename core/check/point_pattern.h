@@ -5,10 +5,10 @@
 #include <array>
 #include <cstdint>
 
-#include "image/bitmap.h"
 #include "base/geometry.h"
-#include "snippets/neighbourhood.h"
 #include "base/tcolor.h"
+#include "image/bitmap.h"
+#include "snippets/neighbourhood.h"
 
 namespace hexopal {
 

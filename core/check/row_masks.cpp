@@ -34,23 +34,25 @@ void decode32Portable(const std::uint8_t* row, std::int32_t width, std::uint32_t
 #ifdef HEXOPAL_X86_VECTORS
 // Sixteen 24-bit pixels at a time: one byte permutation spreads 48 bytes into sixteen
 // 32-bit lanes of blue, green, red and a zero byte.
-__attribute__((target("avx512f,avx512bw,avx512vbmi")))
-void decode24Vbmi(const std::uint8_t* row, std::int32_t width, std::uint32_t* out)
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void decode24Vbmi(const std::uint8_t* row, std::int32_t width,
+                                                                         std::uint32_t* out)
 {
     alignas(64) static constexpr std::uint8_t kSpread[64] = {
-        0,  1,  2,  0, 3,  4,  5,  0, 6,  7,  8,  0, 9,  10, 11, 0, 12, 13, 14, 0, 15, 16,
-        17, 0, 18, 19, 20, 0, 21, 22, 23, 0, 24, 25, 26, 0, 27, 28, 29, 0, 30, 31, 32, 0,
-        33, 34, 35, 0, 36, 37, 38, 0, 39, 40, 41, 0, 42, 43, 44, 0, 45, 46, 47, 0};
+        0,  1,  2,  0,  3,  4,  5,  0,  6,  7,  8,  0,  9,  10, 11, 0,  12, 13, 14, 0,  15, 16,
+        17, 0,  18, 19, 20, 0,  21, 22, 23, 0,  24, 25, 26, 0,  27, 28, 29, 0,  30, 31, 32, 0,
+        33, 34, 35, 0,  36, 37, 38, 0,  39, 40, 41, 0,  42, 43, 44, 0,  45, 46, 47, 0};
     const __m512i spread = _mm512_load_si512(kSpread);
     const __mmask64 keep = _cvtu64_mask64(0x7777777777777777ull);
     std::int32_t x = 0;
     // A whole 64-byte load stays inside the row's first 3 * width bytes.
     for (; x + 22 <= width; x += 16)
-        _mm512_storeu_si512(out + x,
-                            _mm512_maskz_permutexvar_epi8(keep, spread, _mm512_loadu_si512(row + 3 * static_cast<std::size_t>(x))));
+        _mm512_storeu_si512(
+            out + x,
+            _mm512_maskz_permutexvar_epi8(keep, spread, _mm512_loadu_si512(row + 3 * static_cast<std::size_t>(x))));
     for (; x < width; x += 16) {
         const std::int32_t count = std::min(width - x, 16);
-        const __m512i bytes = _mm512_maskz_loadu_epi8(_cvtu64_mask64(~0ull >> (64 - 3 * count)), row + 3 * static_cast<std::size_t>(x));
+        const __m512i bytes = _mm512_maskz_loadu_epi8(_cvtu64_mask64(~0ull >> (64 - 3 * count)),
+                                                      row + 3 * static_cast<std::size_t>(x));
         const __m512i lanes = _mm512_maskz_permutexvar_epi8(keep, spread, bytes);
         _mm512_mask_storeu_epi32(out + x, static_cast<__mmask16>((1u << count) - 1), lanes);
     }
@@ -58,31 +60,32 @@ void decode24Vbmi(const std::uint8_t* row, std::int32_t width, std::uint32_t* ou
 
 // Eight 24-bit pixels at a time: each 128-bit half takes four pixels (12 bytes) and one
 // byte shuffle spreads them into 32-bit lanes of blue, green, red and a zero byte.
-__attribute__((target("avx2")))
-void decode24Avx2(const std::uint8_t* row, std::int32_t width, std::uint32_t* out)
+__attribute__((target("avx2"))) void decode24Avx2(const std::uint8_t* row, std::int32_t width, std::uint32_t* out)
 {
-    const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1,
-                                            0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 0, 1, 2, -1, 3, 4, 5,
+                                            -1, 6, 7, 8, -1, 9, 10, 11, -1);
     std::int32_t x = 0;
     // The second 16-byte load of pixels x + 4 .. x + 7 ends at byte 3 x + 28, inside the
     // row's first 3 * width bytes.
     for (; 3 * static_cast<std::int64_t>(x) + 28 <= 3 * static_cast<std::int64_t>(width); x += 8) {
         const std::uint8_t* p = row + 3 * static_cast<std::size_t>(x);
-        const __m256i bytes = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + 12), reinterpret_cast<const __m128i*>(p));
+        const __m256i bytes = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + 12),
+                                                  reinterpret_cast<const __m128i*>(p));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_shuffle_epi8(bytes, spread));
     }
     decode24Portable(row + 3 * static_cast<std::size_t>(x), width - x, out + x);
 }
 
-__attribute__((target("avx2")))
-void equalBitsAvx2(const std::uint32_t* values, std::size_t paddedWidth, std::uint32_t key, std::uint64_t* words)
+__attribute__((target("avx2"))) void equalBitsAvx2(const std::uint32_t* values, std::size_t paddedWidth,
+                                                   std::uint32_t key, std::uint64_t* words)
 {
     const __m256i wanted = _mm256_set1_epi32(static_cast<int>(key));
     for (std::size_t x = 0; x < paddedWidth; x += 64) {
         std::uint64_t w = 0;
         for (unsigned part = 0; part < 8; ++part) {
             const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(values + x + 8 * part));
-            const auto bits = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(v, wanted))));
+            const auto bits = static_cast<unsigned>(
+                _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(v, wanted))));
             w |= std::uint64_t{bits} << (8 * part);
         }
         words[x / 64] = w;
@@ -98,14 +101,15 @@ bool hasAvx2()
     return has;
 }
 
-__attribute__((target("avx512f,avx512bw")))
-void equalBits512(const std::uint32_t* values, std::size_t paddedWidth, std::uint32_t key, std::uint64_t* words)
+__attribute__((target("avx512f,avx512bw"))) void equalBits512(const std::uint32_t* values, std::size_t paddedWidth,
+                                                              std::uint32_t key, std::uint64_t* words)
 {
     const __m512i wanted = _mm512_set1_epi32(static_cast<int>(key));
     for (std::size_t x = 0; x < paddedWidth; x += 64) {
         std::uint64_t w = 0;
         for (unsigned part = 0; part < 4; ++part)
-            w |= std::uint64_t{_mm512_cmpeq_epi32_mask(_mm512_loadu_si512(values + x + 16 * part), wanted)} << (16 * part);
+            w |= std::uint64_t{_mm512_cmpeq_epi32_mask(_mm512_loadu_si512(values + x + 16 * part), wanted)}
+                << (16 * part);
         words[x / 64] = w;
     }
 }
@@ -134,8 +138,7 @@ RowDecoder::RowDecoder(const Bitmap& bitmap)
     : bitmap_(bitmap),
       padded_((static_cast<std::size_t>(bitmap.width()) + kPixelsPerWord - 1) / kPixelsPerWord * kPixelsPerWord),
       storedOrder_(bitmap.format() == PixelFormat::Bits24 || bitmap.isPlain32())
-{
-}
+{ }
 
 std::uint32_t RowDecoder::key(TColor colour) const
 {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "image/bitmap.h"
 #include "base/tcolor.h"
+#include "image/bitmap.h"
 
 namespace hexopal {
 

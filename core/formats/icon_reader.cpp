@@ -1,7 +1,7 @@
 #include "formats/icon_reader.h"
 
-#include <array>
 #include <algorithm>
+#include <array>
 
 #include "base/byte_view.h"
 #include "base/messages.h"

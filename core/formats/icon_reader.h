@@ -10,7 +10,6 @@
 
 namespace hexopal {
 
-
 // The largest side of an icon image the program accepts. Icons are at most 256
 // pixels wide in practice; the margin lets larger PNG icons through while a
 // header claiming a huge image is refused before anything is decoded.

@@ -11,7 +11,6 @@
 
 namespace hexopal {
 
-
 struct MetafileInfo {
     // The picture's own size in screen pixels.
     std::int32_t width = 0;

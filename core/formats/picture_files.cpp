@@ -4,10 +4,10 @@
 #include <array>
 #include <cctype>
 
-#include "formats/bmp_codec.h"
 #include "base/error_text.h"
-#include "formats/icon_reader.h"
 #include "base/messages.h"
+#include "formats/bmp_codec.h"
+#include "formats/icon_reader.h"
 #include "formats/metafile_check.h"
 #include "formats/whole_file.h"
 #include "formats/wmf_writer.h"

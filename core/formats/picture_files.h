@@ -11,12 +11,11 @@
 #include <variant>
 #include <vector>
 
+#include "base/result.h"
 #include "image/bitmap.h"
 #include "image/picture_surface.h"
-#include "base/result.h"
 
 namespace hexopal {
-
 
 enum class PictureFileKind { Bitmap, Icon, Emf, Wmf };
 

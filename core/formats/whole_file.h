@@ -10,7 +10,6 @@
 
 namespace hexopal {
 
-
 // The largest file the program reads: a bigger one fails with "Out of memory"
 // before anything is allocated.
 inline constexpr std::uint64_t kMaxFileBytes = std::uint64_t{1} << 30;

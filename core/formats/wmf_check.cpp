@@ -85,7 +85,7 @@ bool createsObject(std::uint16_t f)
 // or delete only an object that is there.
 class ObjectTable {
 public:
-    explicit ObjectTable(std::uint16_t slots) : used_(slots, false) {}
+    explicit ObjectTable(std::uint16_t slots) : used_(slots, false) { }
     bool create()
     {
         const auto free = std::find(used_.begin(), used_.end(), false);

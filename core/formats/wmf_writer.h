@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "image/bitmap.h"
 #include "base/result.h"
+#include "image/bitmap.h"
 
 namespace hexopal {
 

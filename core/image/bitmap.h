@@ -167,8 +167,7 @@ std::vector<std::uint32_t> toArgb32(const Bitmap& bitmap);
 
 // Calls body(reader) with a reader whose pixel(x, y) is specialised for the
 // bitmap's format, so loops over many pixels pay for the format choice once.
-template <typename Body>
-decltype(auto) withPixelReader(const Bitmap& bitmap, Body&& body);
+template <typename Body> decltype(auto) withPixelReader(const Bitmap& bitmap, Body&& body);
 
 } // namespace hexopal
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "image/bitmap.h"
 #include "base/geometry.h"
 #include "base/tcolor.h"
+#include "image/bitmap.h"
 
 namespace hexopal {
 

@@ -15,8 +15,7 @@ void* allocate(std::size_t size)
     if (probing.load(std::memory_order_relaxed)) {
         allocations.fetch_add(1, std::memory_order_relaxed);
         std::size_t seen = largestAllocation.load(std::memory_order_relaxed);
-        while (size > seen && !largestAllocation.compare_exchange_weak(seen, size, std::memory_order_relaxed)) {
-        }
+        while (size > seen && !largestAllocation.compare_exchange_weak(seen, size, std::memory_order_relaxed)) { }
     }
     if (void* p = std::malloc(size == 0 ? 1 : size))
         return p;

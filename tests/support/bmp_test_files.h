@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "image/bitmap.h"
 #include "base/byte_writer.h"
+#include "image/bitmap.h"
 
 namespace hexopal::test {
 

@@ -6,9 +6,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "support/desktop_input_driver.h"
 #include "support/form_fixture.h"
 #include "widgets/picture_view.h"
-#include "support/desktop_input_driver.h"
 
 // The colour of (x, y) in the test picture: no two pixels of a 256 x 256 corner alike.
 inline hexopal::TColor testColour(int x, int y)

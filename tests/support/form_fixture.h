@@ -13,9 +13,9 @@
 #include <memory>
 #include <vector>
 
-#include "window/pause.h"
 #include "widgets/picture_view.h"
 #include "widgets/swatch.h"
+#include "window/pause.h"
 #include "window/tform1.h"
 
 class FormTest : public ::testing::Test {
@@ -57,8 +57,7 @@ protected:
     {
         form->show();
         form->activateWindow();
-        return QTest::qWaitForWindowActive(form.get())
-               && QTest::qWaitFor([&] { return form->isActiveWindow(); }, 5000);
+        return QTest::qWaitForWindowActive(form.get()) && QTest::qWaitFor([&] { return form->isActiveWindow(); }, 5000);
     }
 
     std::unique_ptr<TForm1> form;

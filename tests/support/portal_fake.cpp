@@ -107,8 +107,8 @@ void FakePortal::respondNow()
     QVariantMap results;
     if (!answer_.uri.isEmpty())
         results.insert(QStringLiteral("uri"), answer_.uri);
-    QDBusMessage response = QDBusMessage::createSignal(lastRequestPath_, QStringLiteral("org.freedesktop.portal.Request"),
-                                                       QStringLiteral("Response"));
+    QDBusMessage response = QDBusMessage::createSignal(
+        lastRequestPath_, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
     response << answer_.code << results;
     connection_.send(response);
 }

@@ -44,7 +44,10 @@ public:
         static Answer withCode(uint code) { return {true, true, code, {}, {}}; }
         static Answer file(QString uri, std::function<void()> before = {}) { return {true, true, 0, uri, before}; }
         static Answer noScreenshot() { return {false, true, 0, {}, {}}; }
-        static Answer never(QString uri = {}, std::function<void()> before = {}) { return {true, false, 0, uri, before}; }
+        static Answer never(QString uri = {}, std::function<void()> before = {})
+        {
+            return {true, false, 0, uri, before};
+        }
     };
 
     // Takes the portal's name on the bus through a connection of its own.

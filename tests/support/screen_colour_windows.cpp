@@ -10,8 +10,8 @@ namespace {
 // Pixel value of a colour on a 24-bit TrueColor screen, as Xvfb has.
 std::uint32_t pixelOf(hexopal::TColor c)
 {
-    return (static_cast<std::uint32_t>(hexopal::redOf(c)) << 16) | (static_cast<std::uint32_t>(hexopal::greenOf(c)) << 8)
-        | hexopal::blueOf(c);
+    return (static_cast<std::uint32_t>(hexopal::redOf(c)) << 16)
+        | (static_cast<std::uint32_t>(hexopal::greenOf(c)) << 8) | hexopal::blueOf(c);
 }
 } // namespace
 
@@ -59,11 +59,14 @@ void ColourWindows::recolour(std::uint32_t window, hexopal::TColor colour)
 
 bool ColourWindows::viewable(std::uint32_t window)
 {
-    xcb_get_window_attributes_reply_t* a =
-        xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, window), nullptr);
+    xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(
+        connection_, xcb_get_window_attributes(connection_, window), nullptr);
     const bool result = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
     std::free(a);
     return result;
 }
 
-void ColourWindows::sync() { std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr)); }
+void ColourWindows::sync()
+{
+    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+}

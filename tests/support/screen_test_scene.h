@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/geometry.h"
-#include "support/screen_colour_windows.h"
 #include "base/tcolor.h"
+#include "support/screen_colour_windows.h"
 
 inline constexpr hexopal::TColor kRed = hexopal::makeTColor(255, 0, 0);
 inline constexpr hexopal::TColor kGreen = hexopal::makeTColor(0, 255, 0);

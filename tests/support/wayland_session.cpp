@@ -42,7 +42,8 @@ ColourWindow::ColourWindow(const QString& title, hexopal::TColor colour, const Q
     : widget_(std::make_unique<QWidget>())
 {
     QPalette palette = widget_->palette();
-    palette.setColor(QPalette::Window, QColor(hexopal::redOf(colour), hexopal::greenOf(colour), hexopal::blueOf(colour)));
+    palette.setColor(QPalette::Window,
+                     QColor(hexopal::redOf(colour), hexopal::greenOf(colour), hexopal::blueOf(colour)));
     widget_->setPalette(palette);
     widget_->setAutoFillBackground(true);
     widget_->setWindowTitle(title);

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "image/bitmap.h"
 #include "base/tcolor.h"
+#include "image/bitmap.h"
 
 // The colour of sway's background in the session.
 inline constexpr hexopal::TColor kSessionBackground = hexopal::makeTColor(255, 0, 0);

@@ -10,11 +10,11 @@
 #include <random>
 #include <sstream>
 
-#include "formats/bmp_codec.h"
 #include "base/decimal.h"
 #include "check/fragments.h"
-#include "support/check_pictures.h"
+#include "formats/bmp_codec.h"
 #include "snippets/snippets.h"
+#include "support/check_pictures.h"
 #include "support/temp_folder.h"
 
 using namespace hexopal;

@@ -4,9 +4,9 @@
 #include <random>
 
 #include "check/check_summary.h"
-#include "support/check_pictures.h"
-#include "check/row_masks.h"
 #include "check/picture_check.h"
+#include "check/row_masks.h"
+#include "support/check_pictures.h"
 
 using namespace hexopal;
 using namespace pixel_test_pictures;

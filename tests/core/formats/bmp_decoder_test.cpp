@@ -5,10 +5,10 @@
 #include <limits>
 #include <string>
 
-#include "support/allocation_probe.h"
-#include "formats/bmp_codec.h"
-#include "support/bmp_test_files.h"
 #include "base/messages.h"
+#include "formats/bmp_codec.h"
+#include "support/allocation_probe.h"
+#include "support/bmp_test_files.h"
 
 using namespace hexopal;
 using namespace hexopal::test;
@@ -16,9 +16,9 @@ using namespace hexopal::test;
 namespace {
 
 const std::vector<PaletteEntry> kFourColours = {
-    {0, 0, 255, 0},   // red
-    {0, 255, 0, 0},   // green
-    {255, 0, 0, 0},   // blue
+    {0, 0, 255, 0}, // red
+    {0, 255, 0, 0}, // green
+    {255, 0, 0, 0}, // blue
     {255, 255, 255, 0} // white
 };
 
@@ -261,6 +261,7 @@ TEST(BmpDecoder, ColourMasksGiveTheChannels)
         TColor expected;
         ColourMasks kept;
     };
+    // clang-format off
     const MaskCase cases[] = {
         {"16-bit default 5-5-5", 16, 0, {}, 0x7C00, makeTColor(255, 0, 0), {}},
         {"16-bit 5-6-5", 16, 3, {0xF800, 0x07E0, 0x001F}, 0x07E0, makeTColor(0, 255, 0), {0xF800, 0x07E0, 0x001F, 0}},
@@ -276,6 +277,7 @@ TEST(BmpDecoder, ColourMasksGiveTheChannels)
          makeTColor(0x33, 0x22, 0x11), {0x0000FF00, 0x00FF0000, 0xFF000000, 0}},
         {"masks in a header without bit fields mean nothing", 32, 0, {}, 0x00102030, makeTColor(0x10, 0x20, 0x30), {}},
     };
+    // clang-format on
     for (const MaskCase& c : cases) {
         SCOPED_TRACE(c.name);
         BmpBuilder b;

@@ -25,8 +25,8 @@ std::vector<PaletteEntry> rampPalette(std::size_t n)
 {
     std::vector<PaletteEntry> p;
     for (std::size_t i = 0; i < n; ++i)
-        p.push_back({static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>(i * 3),
-                     static_cast<std::uint8_t>(i & 1)});
+        p.push_back({static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(255 - i),
+                     static_cast<std::uint8_t>(i * 3), static_cast<std::uint8_t>(i & 1)});
     return p;
 }
 
@@ -62,12 +62,12 @@ TEST(BmpEncoder, InitialPictureIs2359350Bytes)
     EXPECT_EQ(file[0], 'B');
     EXPECT_EQ(file[1], 'M');
     EXPECT_EQ(u32At(file, 2), 2359350u); // file size
-    EXPECT_EQ(u32At(file, 6), 0u);       // two reserved words
-    EXPECT_EQ(u32At(file, 10), 54u);     // pixel data offset
-    EXPECT_EQ(u32At(file, 14), 40u);     // information header size
+    EXPECT_EQ(u32At(file, 6), 0u); // two reserved words
+    EXPECT_EQ(u32At(file, 10), 54u); // pixel data offset
+    EXPECT_EQ(u32At(file, 14), 40u); // information header size
     EXPECT_EQ(u32At(file, 18), 1024u);
     EXPECT_EQ(u32At(file, 22), 768u);
-    EXPECT_EQ(u16At(file, 26), 1);  // planes
+    EXPECT_EQ(u16At(file, 26), 1); // planes
     EXPECT_EQ(u16At(file, 28), 24); // bits per pixel
     EXPECT_EQ(u32At(file, 30), 0u); // uncompressed
     EXPECT_TRUE(std::all_of(file.begin() + 54, file.end(), [](std::uint8_t b) { return b == 0xFF; }));

@@ -14,8 +14,7 @@ namespace {
 
 // Palette indices 0 to 3 are red, green, blue and white; pixels the data never
 // writes are black ('.'). Index 9 lies past the table and reads as black too.
-const std::vector<PaletteEntry> kPalette = {
-    {0, 0, 255, 0}, {0, 255, 0, 0}, {255, 0, 0, 0}, {255, 255, 255, 0}};
+const std::vector<PaletteEntry> kPalette = {{0, 0, 255, 0}, {0, 255, 0, 0}, {255, 0, 0, 0}, {255, 255, 255, 0}};
 
 char letterOf(TColor c)
 {
@@ -60,14 +59,8 @@ const RleCase kCases[] = {
      1,
      {2, 0, 2, 1, 0, 0, 4, 2, 0, 0, 1, 3, 3, 1, 0, 1},
      {"WGGG", "BBBB", "RRGG"}},
-    {"an absolute run of odd length is padded to 16 bits",
-     1,
-     {0, 3, 1, 2, 3, 0, 1, 0, 0, 1},
-     {"....", "....", "GBWR"}},
-    {"a delta moves right and up, skipping pixels",
-     1,
-     {1, 0, 0, 2, 2, 1, 1, 1, 0, 1},
-     {"....", "...G", "R..."}},
+    {"an absolute run of odd length is padded to 16 bits", 1, {0, 3, 1, 2, 3, 0, 1, 0, 0, 1}, {"....", "....", "GBWR"}},
+    {"a delta moves right and up, skipping pixels", 1, {1, 0, 0, 2, 2, 1, 1, 1, 0, 1}, {"....", "...G", "R..."}},
     {"a delta past the last row ends the picture there",
      1,
      {1, 0, 0, 2, 0, 200, 4, 1, 0, 0, 4, 2, 0, 1},
@@ -76,10 +69,7 @@ const RleCase kCases[] = {
      1,
      {0, 2, 250, 0, 2, 1, 0, 0, 1, 2, 0, 1},
      {"....", "B...", "...."}},
-    {"a run past the row's end is cut, not wrapped",
-     1,
-     {9, 1, 0, 0, 1, 2, 0, 1},
-     {"....", "B...", "GGGG"}},
+    {"a run past the row's end is cut, not wrapped", 1, {9, 1, 0, 0, 1, 2, 0, 1}, {"....", "B...", "GGGG"}},
     {"an absolute run past the row's end is cut and its padding still skipped",
      1,
      {0, 7, 0, 1, 2, 3, 0, 1, 2, 0, 0, 0, 1, 3, 0, 1},

@@ -12,9 +12,9 @@
 #include <sstream>
 #include <string>
 
+#include "base/messages.h"
 #include "formats/bmp_codec.h"
 #include "support/bmp_test_files.h"
-#include "base/messages.h"
 
 using namespace hexopal;
 using namespace hexopal::test;

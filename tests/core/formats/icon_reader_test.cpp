@@ -19,12 +19,12 @@ namespace {
 std::vector<std::uint8_t> tinyIcon()
 {
     ByteWriter w;
-    w.u16(0).u16(1).u16(1);                                   // reserved, type, count
+    w.u16(0).u16(1).u16(1); // reserved, type, count
     w.u8(2).u8(2).u8(2).u8(0).u16(1).u16(1).u32(64).u32(22); // entry: 2 x 2, 64 bytes at 22
     w.u32(40).u32(2).u32(4).u16(1).u16(1).u32(0).u32(0).u32(0).u32(0).u32(0).u32(0);
     w.u32(0x000000).u32(0xFFFFFF);
     w.u32(0x40000000).u32(0x80000000); // colour rows
-    w.u32(0).u32(0);                   // mask rows
+    w.u32(0).u32(0); // mask rows
     EXPECT_EQ(w.bytes.size(), 86u);
     return w.bytes;
 }
@@ -35,7 +35,8 @@ std::vector<std::uint8_t> pngIcon(std::uint32_t width, std::uint32_t height)
     ByteWriter w;
     w.u16(0).u16(1).u16(1);
     w.u8(2).u8(3).u8(0).u8(0).u16(1).u16(32).u32(33).u32(22);
-    for (int b : {0x89, int{'P'}, int{'N'}, int{'G'}, 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, int{'I'}, int{'H'}, int{'D'}, int{'R'}})
+    for (int b : {0x89, int{'P'}, int{'N'}, int{'G'}, 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, int{'I'}, int{'H'}, int{'D'},
+                  int{'R'}})
         w.u8(b);
     for (std::uint32_t side : {width, height})
         w.u8(side >> 24).u8(side >> 16).u8(side >> 8).u8(side);
@@ -74,7 +75,11 @@ TEST(IconReader, DamagedIconsAreRefused)
         {"two planes", [](ByteWriter& w) { w.setU16(34, 2); }},
         {"run-length compressed", [](ByteWriter& w) { w.setU32(38, 2); }},
         {"more colours than 1 bit holds", [](ByteWriter& w) { w.setU32(54, 3); }},
-        {"colour rows cut off", [](ByteWriter& w) { w.bytes.resize(74); w.setU32(14, 52); }},
+        {"colour rows cut off",
+         [](ByteWriter& w) {
+             w.bytes.resize(74);
+             w.setU32(14, 52);
+         }},
     };
     for (const auto& [what, change] : damage) {
         ByteWriter w{tinyIcon()};
@@ -107,8 +112,8 @@ TEST(IconReader, SharedIconsLoadOrFailWithTheirMessage)
         GTEST_SKIP() << "no shared icons at " << folder;
     // The bomb's image header claims 65535 x 32767 pixels in 176 bytes.
     const std::map<std::string, std::pair<int, int>> sizes{
-        {"black_and_white.ico", {16, 16}}, {"hopper.ico", {16, 16}},          {"hopper_256x256.ico", {256, 256}},
-        {"hopper_draw.ico", {16, 16}},     {"hopper_mask.ico", {16, 16}},     {"hopper_unexpected.ico", {16, 16}},
+        {"black_and_white.ico", {16, 16}}, {"hopper.ico", {16, 16}},      {"hopper_256x256.ico", {256, 256}},
+        {"hopper_draw.ico", {16, 16}},     {"hopper_mask.ico", {16, 16}}, {"hopper_unexpected.ico", {16, 16}},
         {"pillow.ico", {256, 256}},
     };
     int seen = 0;

@@ -126,7 +126,8 @@ TEST(EmfCheck, DamagedFilesAreRefused)
 TEST(EmfCheck, HeaderThatCrashedTheDrawingLibrary)
 {
     // 12 bytes: a header record of size 11. The EMF drawing library crashed on it.
-    const auto bytes = TempFolder::read(std::string(HEXOPAL_TEST_DATA_DIR) + "/metafiles/emf_header_record_size_11.emf");
+    const auto bytes = TempFolder::read(std::string(HEXOPAL_TEST_DATA_DIR)
+                                        + "/metafiles/emf_header_record_size_11.emf");
     ASSERT_EQ(bytes.size(), 12u);
     EXPECT_FALSE(checkEmf(bytes).ok());
 }
@@ -173,7 +174,12 @@ TEST(WmfCheck, DamagedFilesAreRefused)
     const std::vector<std::pair<const char*, std::function<std::vector<std::uint8_t>()>>> cases{
         {"empty", [] { return std::vector<std::uint8_t>{}; }},
         {"checksum", [] { ByteWriter w{wmf()}; w.setU16(20, 1); return w.bytes; }},
-        {"inch 0", [] { ByteWriter w{wmf()}; w.setU16(14, 0); w.setU16(20, (w.bytes[20] | w.bytes[21] << 8) ^ 1440); return w.bytes; }},
+        {"inch 0", [] {
+             ByteWriter w{wmf()};
+             w.setU16(14, 0);
+             w.setU16(20, (w.bytes[20] | w.bytes[21] << 8) ^ 1440);
+             return w.bytes;
+         }},
         {"header words 8", [] { ByteWriter w{wmf()}; w.setU16(24, 8); return w.bytes; }},
         {"version 2", [] { ByteWriter w{wmf()}; w.setU16(26, 0x0200); return w.bytes; }},
         {"record of 2 words", [] { return wmf({{2, 0, 0x0201}}); }},

@@ -34,9 +34,15 @@ TEST(PictureFiles, ExtensionIsTheTextAfterTheLastDotOfTheLastComponent)
 TEST(PictureFiles, KindsByExtensionInAnyCase)
 {
     const std::vector<std::pair<std::string, std::optional<PictureFileKind>>> cases{
-        {"bmp", PictureFileKind::Bitmap}, {"BMP", PictureFileKind::Bitmap}, {"Ico", PictureFileKind::Icon},
-        {"eMf", PictureFileKind::Emf},    {"WMF", PictureFileKind::Wmf},    {"jpg", std::nullopt},
-        {"", std::nullopt},               {"bm", std::nullopt},             {"bmpx", std::nullopt},
+        {"bmp", PictureFileKind::Bitmap},
+        {"BMP", PictureFileKind::Bitmap},
+        {"Ico", PictureFileKind::Icon},
+        {"eMf", PictureFileKind::Emf},
+        {"WMF", PictureFileKind::Wmf},
+        {"jpg", std::nullopt},
+        {"", std::nullopt},
+        {"bm", std::nullopt},
+        {"bmpx", std::nullopt},
     };
     for (const auto& [extension, kind] : cases)
         EXPECT_EQ(pictureKindOf(extension), kind) << extension;
@@ -91,10 +97,14 @@ TEST(PictureFiles, DrawingCheckMayRefuseOrSizeAGraphic)
     TempFolder folder;
     const std::string icon = folder.write("one.ico", kIconBytes);
     PictureSurface picture;
-    const Status refused = loadPicture(picture, icon, [](Graphic&) -> Status { return makeError("Icon image is not valid"); });
+    const Status refused = loadPicture(picture, icon,
+                                       [](Graphic&) -> Status { return makeError("Icon image is not valid"); });
     EXPECT_EQ(refused.error().message, "Icon image is not valid");
     EXPECT_EQ(picture.kind(), PictureKind::Bitmap);
-    ASSERT_TRUE(loadPicture(picture, icon, [](Graphic& g) -> Status { g.width = 7; return {}; }).ok());
+    ASSERT_TRUE(loadPicture(picture, icon, [](Graphic& g) -> Status {
+                    g.width = 7;
+                    return {};
+                }).ok());
     EXPECT_EQ(picture.graphic()->width, 7);
 }
 

@@ -8,8 +8,8 @@
 #include <iterator>
 #include <variant>
 
-#include "image/bitmap.h"
 #include "formats/picture_files.h"
+#include "image/bitmap.h"
 
 namespace fs = std::filesystem;
 
@@ -44,7 +44,7 @@ constexpr std::array<ReaderCase, 4> kReaders{{
     {"wmf", hexopal::PictureFileKind::Wmf},
 }};
 
-class Regressions : public testing::TestWithParam<ReaderCase> {};
+class Regressions : public testing::TestWithParam<ReaderCase> { };
 
 } // namespace
 

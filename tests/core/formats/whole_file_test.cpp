@@ -8,10 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "support/not_regular_files.h"
 #include "formats/picture_files.h"
-#include "support/temp_folder.h"
 #include "formats/whole_file.h"
+#include "support/not_regular_files.h"
+#include "support/temp_folder.h"
 
 using namespace hexopal;
 
@@ -93,7 +93,7 @@ TEST(WholeFile, ReplacedFileKeepsItsPermissionsAndLinks)
     ASSERT_TRUE(replaceFile(folder.file("link.bmp"), fresh).ok());
     EXPECT_TRUE(std::filesystem::is_symlink(folder.file("link.bmp")));
     EXPECT_EQ(TempFolder::read(name), fresh);
-    struct stat info {};
+    struct stat info { };
     ::stat(name.c_str(), &info);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
 }

@@ -87,7 +87,8 @@ TEST(ViewZoom, NudgeStopsAtTheEdges)
     const Case cases[] = {
         {{10, 20}, 1, 0, {11, 20}},     {{10, 20}, 0, -10, {10, 10}}, {{0, 0}, -1, 0, {0, 0}},
         {{0, 5}, -10, 0, {0, 5}},       {{3, 5}, -10, 0, {0, 5}},     {{99, 49}, 1, 1, {99, 49}},
-        {{95, 45}, 10, 10, {99, 49}},   {{500, 300}, 0, -1, {99, 49}}, // a point outside a smaller picture comes back in
+        {{95, 45}, 10, 10, {99, 49}},
+        {{500, 300}, 0, -1, {99, 49}}, // a point outside a smaller picture comes back in
         {{-4, -4}, 1, 0, {0, 0}},
     };
     // clang-format on

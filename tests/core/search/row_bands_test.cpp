@@ -32,8 +32,7 @@ struct PointMatches {
     {
         if (firstBandWaits && begin == 0) {
             const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
-            while (bestFound.load() == kSearchColumns && std::chrono::steady_clock::now() < until) {
-            }
+            while (bestFound.load() == kSearchColumns && std::chrono::steady_clock::now() < until) { }
         }
         BandMatch best{kSearchColumns, -1};
         for (std::int32_t y = begin; y < end; ++y) {
@@ -66,7 +65,8 @@ TEST(RowBands, GiveTheFirstMatchInColumnOrderWhateverOrderBandsFinish)
         std::vector<BandMatch> points;
         const int count = 1 + static_cast<int>(random() % 12);
         for (int i = 0; i < count; ++i)
-            points.push_back({static_cast<std::int32_t>(500 + random() % 3), static_cast<std::int32_t>(random() % kSearchRows)});
+            points.push_back(
+                {static_cast<std::int32_t>(500 + random() % 3), static_cast<std::int32_t>(random() % kSearchRows)});
         const PointMatches matches(kSearchRows, points);
         const BandMatch expected = firstInColumnOrder(points);
         const BandMatch found = searchRowBands(kSearchRows, kSearchColumns, BandSearch::of(matches));
@@ -104,7 +104,8 @@ TEST(RowBands, SearchesFromSeveralThreadsAtOnce)
     std::vector<Bitmap> pictures;
     std::vector<Point> planted;
     for (int i = 0; i < 3; ++i) {
-        Bitmap b = Bitmap::create(kSearchColumns, kSearchRows, i == 0 ? PixelFormat::Bits24 : PixelFormat::Bits32).value();
+        Bitmap b = Bitmap::create(kSearchColumns, kSearchRows, i == 0 ? PixelFormat::Bits24 : PixelFormat::Bits32)
+                       .value();
         b.fill(Rect{0, 0, kSearchColumns, kSearchRows}, 0);
         const Point p{100 + 300 * i, 700 - 200 * i};
         b.fill(Rect{p.x, p.y, p.x + 1, p.y + 1}, kColour);

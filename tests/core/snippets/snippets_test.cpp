@@ -51,7 +51,8 @@ TEST(PointTestSnippet, ShortFormsAndTheWarningLine)
         std::string expected;
     };
     const Case cases[] = {
-        {{"", "", "", std::nullopt}, " //Warning: You are clicked an empty!\n int cx=0,cy=0;\n TColor color=(TColor)clBlack;\n"},
+        {{"", "", "", std::nullopt},
+         " //Warning: You are clicked an empty!\n int cx=0,cy=0;\n TColor color=(TColor)clBlack;\n"},
         {{"10", "20", "255", std::nullopt}, " int cx=10,cy=20;\n TColor color=(TColor)255;\n"},
         {{"0", "0", "-1", std::nullopt}, " int cx=0,cy=0;\n TColor color=(TColor)-1;\n"},
         // Readout texts are copied unchanged, never parsed or trimmed.

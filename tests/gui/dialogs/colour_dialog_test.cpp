@@ -32,10 +32,11 @@ protected:
     QColor openedWith(void (TForm1::*command)(), const std::function<void(QColorDialog&)>& closeIt)
     {
         QColor opened;
-        EXPECT_TRUE(whileColourDialogOpen([&] { (form.*command)(); }, [&](QColorDialog& dialog) {
-            opened = dialog.currentColor();
-            closeIt(dialog);
-        }));
+        EXPECT_TRUE(whileColourDialogOpen([&] { (form.*command)(); },
+                                          [&](QColorDialog& dialog) {
+                                              opened = dialog.currentColor();
+                                              closeIt(dialog);
+                                          }));
         return opened;
     }
 
@@ -49,8 +50,8 @@ TEST_F(ColourDialogSharing, OneDialogStartingBlackWithNoOptions)
     EXPECT_EQ(form.ColorDialog1(), dialog);
     EXPECT_EQ(dialog->parent(), &form);
     EXPECT_EQ(dialog->Color(), 0);
-    for (Option o : {Option::cdFullOpen, Option::cdPreventFullOpen, Option::cdShowHelp, Option::cdSolidColor,
-                     Option::cdAnyColor})
+    for (Option o :
+         {Option::cdFullOpen, Option::cdPreventFullOpen, Option::cdShowHelp, Option::cdSolidColor, Option::cdAnyColor})
         EXPECT_FALSE(dialog->hasOption(o));
     EXPECT_TRUE(dialog->dialog()->testOption(QColorDialog::DontUseNativeDialog));
 }
@@ -82,10 +83,12 @@ TEST_F(ColourDialogSharing, AnyColourStaysInForceForCDialog)
 
     openedWith(&TForm1::Button4Click, cancelDialog);
     bool both = false;
-    whileColourDialogOpen([&] { form.Button7Click(); }, [&](QColorDialog& dialog) {
-        both = form.ColorDialog1()->hasOption(Option::cdFullOpen) && form.ColorDialog1()->hasOption(Option::cdAnyColor);
-        dialog.reject();
-    });
+    whileColourDialogOpen([&] { form.Button7Click(); },
+                          [&](QColorDialog& dialog) {
+                              both = form.ColorDialog1()->hasOption(Option::cdFullOpen)
+                                  && form.ColorDialog1()->hasOption(Option::cdAnyColor);
+                              dialog.reject();
+                          });
     EXPECT_TRUE(both);
 }
 
@@ -122,22 +125,25 @@ TEST_F(ColourDialogSharing, OnlyCustomColoursConfirmedWithOkAreKept)
         ASSERT_NE(add, nullptr);
         add->click();
     };
-    whileColourDialogOpen([&] { form.Button4Click(); }, [&](QColorDialog& dialog) {
-        addCustom(dialog);
-        dialog.reject();
-    });
+    whileColourDialogOpen([&] { form.Button4Click(); },
+                          [&](QColorDialog& dialog) {
+                              addCustom(dialog);
+                              dialog.reject();
+                          });
     EXPECT_EQ(QColorDialog::customColor(0), first);
 
-    whileColourDialogOpen([&] { form.Button4Click(); }, [&](QColorDialog& dialog) {
-        EXPECT_EQ(QColorDialog::customColor(0), first);
-        addCustom(dialog);
-        dialog.accept();
-    });
+    whileColourDialogOpen([&] { form.Button4Click(); },
+                          [&](QColorDialog& dialog) {
+                              EXPECT_EQ(QColorDialog::customColor(0), first);
+                              addCustom(dialog);
+                              dialog.accept();
+                          });
     bool offered = false;
-    whileColourDialogOpen([&] { form.Button7Click(); }, [&](QColorDialog& dialog) {
-        offered = QColorDialog::customColor(0) == added || QColorDialog::customColor(1) == added;
-        dialog.reject();
-    });
+    whileColourDialogOpen([&] { form.Button7Click(); },
+                          [&](QColorDialog& dialog) {
+                              offered = QColorDialog::customColor(0) == added || QColorDialog::customColor(1) == added;
+                              dialog.reject();
+                          });
     EXPECT_TRUE(offered);
 }
 

@@ -1,23 +1,26 @@
 // The picture dialogs: their settings, the preview pane and the names they keep.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QEventLoop>
 #include <QFileSystemModel>
+#include <QGridLayout>
 #include <QTimer>
-#include <QAbstractItemView>
 
 #include "../core/temp_folder.h"
-#include "support/form_fixture.h"
-#include "support/modal_steps.h"
 #include "dialogs/picture_dialog.h"
 #include "dialogs/picture_preview.h"
+#include "support/form_fixture.h"
+#include "support/modal_steps.h"
 
 namespace {
 
 const QStringList kFilter{
-    QStringLiteral("All (*.bmp;*.ico;*.emf;*.wmf)"), QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("Icons (*.ico)"),
-    QStringLiteral("Enhanced Metafiles (*.emf)"),    QStringLiteral("Metafiles (*.wmf)"),
+    QStringLiteral("All (*.bmp;*.ico;*.emf;*.wmf)"),
+    QStringLiteral("Bitmaps (*.bmp)"),
+    QStringLiteral("Icons (*.ico)"),
+    QStringLiteral("Enhanced Metafiles (*.emf)"),
+    QStringLiteral("Metafiles (*.wmf)"),
 };
 
 const QString kIcon = QStringLiteral(HEXOPAL_TEST_DATA_DIR "/icons/four_colours_2x2.ico");
@@ -93,7 +96,7 @@ TEST_F(PictureDialogs, PreviewSitsBesideTheFileListAndFollowsTheSelection)
                           const QRect previewRect(dialog->preview()->mapTo(dialog, QPoint(0, 0)),
                                                   dialog->preview()->size());
                           beside = previewRect.left() >= filesRect.right() && previewRect.width() >= 150
-                                && previewRect.height() >= filesRect.height();
+                              && previewRect.height() >= filesRect.height();
                           // The folder's files are listed once the file system has been read.
                           QEventLoop loaded;
                           auto* model = dialog->findChild<QFileSystemModel*>();

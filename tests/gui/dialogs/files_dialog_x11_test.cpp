@@ -8,10 +8,10 @@
 #include <QPushButton>
 
 #include "../core/temp_folder.h"
+#include "dialogs/picture_dialog.h"
 #include "formats/bmp_codec.h"
 #include "support/form_fixture.h"
 #include "support/modal_steps.h"
-#include "dialogs/picture_dialog.h"
 #include "support/x11_input.h"
 
 namespace {

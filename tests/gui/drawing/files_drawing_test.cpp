@@ -66,7 +66,8 @@ TEST(FilesDrawing, SharedIcons)
 {
     if (!QDir(shared("icons")).exists())
         GTEST_SKIP() << "no shared icons";
-    const Outcome outcome = loadAndDrawAll(shared("icons"), {QStringLiteral("*.ico")}, QStringLiteral("Icon image is not valid"));
+    const Outcome outcome = loadAndDrawAll(shared("icons"), {QStringLiteral("*.ico")},
+                                           QStringLiteral("Icon image is not valid"));
     EXPECT_EQ(outcome.loaded, 7);
     EXPECT_EQ(outcome.refused, 1); // the decompression bomb
 }
@@ -87,7 +88,8 @@ TEST(FilesDrawing, SharedMetafiles)
 TEST(FilesDrawing, IconDrawnAtItsOwnSizeFromTheTopLeft)
 {
     hexopal::PictureSurface picture;
-    ASSERT_TRUE(hexopal::loadPicture(picture, HEXOPAL_TEST_DATA_DIR "/icons/four_colours_2x2.ico", checkGraphicDrawable));
+    ASSERT_TRUE(
+        hexopal::loadPicture(picture, HEXOPAL_TEST_DATA_DIR "/icons/four_colours_2x2.ico", checkGraphicDrawable));
     QImage image(4, 4, QImage::Format_RGB32);
     image.fill(Qt::black);
     {

@@ -9,8 +9,8 @@
 
 #include "../core/temp_folder.h"
 #include "drawing/graphic_drawing.h"
-#include "formats/metafile_helper_exit.h"
 #include "drawing/metafile_render.h"
+#include "formats/metafile_helper_exit.h"
 
 namespace {
 

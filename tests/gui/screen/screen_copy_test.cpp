@@ -11,13 +11,13 @@
 #include <functional>
 #include <vector>
 
-#include "window/error_display.h"
-#include "window/pause.h"
 #include "screen/screen_grabber.h"
 #include "support/scoped_env.h"
-#include "support/screen_fake_window_manager.h"
 #include "support/screen_colour_windows.h"
+#include "support/screen_fake_window_manager.h"
 #include "support/screen_test_scene.h"
+#include "window/error_display.h"
+#include "window/pause.h"
 #include "window/tform1.h"
 
 using hexopal::Bitmap;
@@ -36,8 +36,7 @@ public:
               if (duringPause)
                   duringPause();
           }))
-    {
-    }
+    { }
     ~PauseRecorder() { setPauseFunction(old_); }
     std::vector<std::chrono::milliseconds> pauses;
 
@@ -175,8 +174,9 @@ TEST_F(X11CopyScreen, SmallEightBitPictureGrowsAndKeepsItsFormat)
 {
     // The palette holds every colour of the scene, so each grabbed pixel has its exact
     // entry; white is the fill colour that no pixel may keep.
-    const std::vector<hexopal::PaletteEntry> palette{
-        {255, 255, 255, 0}, {0, 0, 0, 0}, {255, 0, 255, 0}, {0, 0, 255, 0}, {0, 255, 0, 0}, {255, 0, 0, 0}, {0, 255, 255, 0}};
+    const std::vector<hexopal::PaletteEntry> palette{{255, 255, 255, 0}, {0, 0, 0, 0},   {255, 0, 255, 0},
+                                                     {0, 0, 255, 0},     {0, 255, 0, 0}, {255, 0, 0, 0},
+                                                     {0, 255, 255, 0}};
     Bitmap small = Bitmap::create(640, 480, PixelFormat::Bits8, palette).value();
     form_.picture().replace(std::move(small));
     PauseRecorder pause;

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "screen/screen_grabber.h"
-#include "support/screen_colour_windows.h"
 #include "screen/screen_image.h"
 #include "screen/screen_open.h"
 #include "screen/screen_portal.h"
 #include "screen/screen_x11.h"
 #include "support/scoped_env.h"
+#include "support/screen_colour_windows.h"
 #include "support/screen_test_scene.h"
 
 using hexopal::Rect;
@@ -64,8 +64,8 @@ TEST_F(X11ScreenGrab, BufferHoldsTheTopLeftOfTheScreen)
     for (const Probe& p : kCorners)
         EXPECT_EQ(buffer.pixel(p.x, p.y), p.colour) << p.x << "," << p.y;
     // Everything else is the background: nothing shifted in from past the edges.
-    for (const Probe& p : {Probe{1, 0, kMagenta}, Probe{1022, 767, kMagenta}, Probe{1023, 766, kMagenta},
-                           Probe{512, 384, kMagenta}})
+    for (const Probe& p :
+         {Probe{1, 0, kMagenta}, Probe{1022, 767, kMagenta}, Probe{1023, 766, kMagenta}, Probe{512, 384, kMagenta}})
         EXPECT_EQ(buffer.pixel(p.x, p.y), p.colour) << p.x << "," << p.y;
 }
 
@@ -117,9 +117,8 @@ TEST_F(X11SmallScreen, OutsideTheScreenIsBlack)
     QelScreen grabber;
     ASSERT_TRUE(grabber.Grab().ok());
     const hexopal::Bitmap& buffer = grabber.GetCanvas();
-    const Probe probes[] = {{0, 0, kRed},         {799, 599, kBlue},    {400, 300, kMagenta},
-                            {800, 0, 0},          {0, 600, 0},          {1023, 767, 0},
-                            {1023, 0, 0},         {0, 767, 0},          {800, 599, 0}};
+    const Probe probes[] = {{0, 0, kRed},   {799, 599, kBlue}, {400, 300, kMagenta}, {800, 0, 0},  {0, 600, 0},
+                            {1023, 767, 0}, {1023, 0, 0},      {0, 767, 0},          {800, 599, 0}};
     for (const Probe& p : probes)
         EXPECT_EQ(buffer.pixel(p.x, p.y), p.colour) << p.x << "," << p.y;
 }

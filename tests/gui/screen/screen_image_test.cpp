@@ -46,8 +46,13 @@ struct FormatCase {
 
 const FormatCase kFormats[] = {
     {"bgrx32", {32, 32, false, 0xFF0000, 0x00FF00, 0x0000FF}, 0x00123456, hexopal::makeTColor(0x12, 0x34, 0x56)},
-    {"xrgb32 msb first", {32, 32, true, 0xFF0000, 0x00FF00, 0x0000FF}, 0x00123456, hexopal::makeTColor(0x12, 0x34, 0x56)},
-    {"rgbx32 reversed masks", {32, 32, false, 0x0000FF, 0x00FF00, 0xFF0000}, 0x00563412,
+    {"xrgb32 msb first",
+     {32, 32, true, 0xFF0000, 0x00FF00, 0x0000FF},
+     0x00123456,
+     hexopal::makeTColor(0x12, 0x34, 0x56)},
+    {"rgbx32 reversed masks",
+     {32, 32, false, 0x0000FF, 0x00FF00, 0xFF0000},
+     0x00563412,
      hexopal::makeTColor(0x12, 0x34, 0x56)},
     {"bgr24 packed", {24, 32, false, 0xFF0000, 0x00FF00, 0x0000FF}, 0x123456, hexopal::makeTColor(0x12, 0x34, 0x56)},
     {"rgb565", {16, 32, false, 0xF800, 0x07E0, 0x001F}, 0xF81F, hexopal::makeTColor(255, 0, 255)},
@@ -85,9 +90,8 @@ TEST(ScreenImage, EveryFormatGivesTheSameColours)
         SCOPED_TRACE(c.name);
         const std::int32_t w = 5, h = 3;
         auto corner = [&](std::int32_t x, std::int32_t y) { return (x == 0 || x == w - 1) && (y == 0 || y == h - 1); };
-        const auto data = serverImage(c.format, w, h, [&](std::int32_t x, std::int32_t y) {
-            return corner(x, y) ? c.value : 0u;
-        });
+        const auto data = serverImage(c.format, w, h,
+                                      [&](std::int32_t x, std::int32_t y) { return corner(x, y) ? c.value : 0u; });
         Bitmap buffer = grabBuffer();
         ASSERT_TRUE(copyServerImage(data, c.format, w, h, buffer).ok());
         for (std::int32_t y = 0; y < h; ++y)
@@ -121,8 +125,13 @@ TEST(ScreenImage, OutsideASmallerScreenIsBlackNotTheLastGrab)
     const struct {
         std::int32_t x, y;
         TColor colour;
-    } probes[] = {{0, 0, red}, {799, 599, red}, {800, 0, kOffScreenColour}, {0, 600, kOffScreenColour},
-                  {1023, 599, kOffScreenColour}, {799, 767, kOffScreenColour}, {1023, 767, kOffScreenColour}};
+    } probes[] = {{0, 0, red},
+                  {799, 599, red},
+                  {800, 0, kOffScreenColour},
+                  {0, 600, kOffScreenColour},
+                  {1023, 599, kOffScreenColour},
+                  {799, 767, kOffScreenColour},
+                  {1023, 767, kOffScreenColour}};
     for (const auto& p : probes)
         EXPECT_EQ(buffer.pixel(p.x, p.y), p.colour) << p.x << "," << p.y;
 }

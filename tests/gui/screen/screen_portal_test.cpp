@@ -15,12 +15,12 @@
 #include <cstring>
 
 #include "base/error_text.h"
-#include "support/form_fixture.h"
 #include "base/messages.h"
-#include "support/portal_fake.h"
 #include "screen/screen_grabber.h"
 #include "screen/screen_portal.h"
 #include "screen/screenshot_file.h"
+#include "support/form_fixture.h"
+#include "support/portal_fake.h"
 
 using hexopal::Bitmap;
 using hexopal::TColor;
@@ -112,7 +112,8 @@ TEST_F(PortalGrab, EveryFailureNamesItsReasonAndLeavesTheBuffer)
         {"refused", true, FakePortal::Answer::withCode(2), hexopal::kScreenshotRefused},
         {"another refusal", true, FakePortal::Answer::withCode(3), hexopal::kScreenshotRefused},
         {"no uri", true, FakePortal::Answer::withCode(0), hexopal::kNoScreenshotFile},
-        {"a uri that is no file", true, FakePortal::Answer::file("https://example.org/out.png"), hexopal::kNoScreenshotFile},
+        {"a uri that is no file", true, FakePortal::Answer::file("https://example.org/out.png"),
+         hexopal::kNoScreenshotFile},
         {"a file that is not there", true, FakePortal::Answer::file(uri("none.png")),
          hexopal::formatMessage(hexopal::kScreenshotUnreadable, missingName)},
         {"a file that is not a PNG", true,
@@ -122,12 +123,14 @@ TEST_F(PortalGrab, EveryFailureNamesItsReasonAndLeavesTheBuffer)
          FakePortal::Answer::file(uri("damaged.png"),
                                   [&] { writeBytes(damaged, QByteArray("\x89PNG\r\n\x1a\n", 8) + "broken"); }),
          hexopal::formatMessage(hexopal::kScreenshotNotPng, damaged.toStdString())},
-        {"a PNG cut short", true, FakePortal::Answer::file(uri("short.png"), [&] {
-             writeScreen(cutShort, 1280, 1024);
-             QFile file(cutShort);
-             file.open(QIODevice::ReadWrite);
-             file.resize(file.size() / 2);
-         }),
+        {"a PNG cut short", true,
+         FakePortal::Answer::file(uri("short.png"),
+                                  [&] {
+                                      writeScreen(cutShort, 1280, 1024);
+                                      QFile file(cutShort);
+                                      file.open(QIODevice::ReadWrite);
+                                      file.resize(file.size() / 2);
+                                  }),
          hexopal::formatMessage(hexopal::kScreenshotNotPng, cutShort.toStdString())},
     };
     for (const Case& c : cases) {
@@ -148,7 +151,8 @@ TEST_F(PortalGrab, EveryFailureNamesItsReasonAndLeavesTheBuffer)
 
 TEST_F(PortalGrab, TheRequestIsNotInteractiveAndAnsweredOnItsOwnPath)
 {
-    FakePortal portal(bus_, FakePortal::Answer::file(uri("out.png"), [&] { writeScreen(file("out.png"), 1280, 1024); }));
+    FakePortal portal(bus_,
+                      FakePortal::Answer::file(uri("out.png"), [&] { writeScreen(file("out.png"), 1280, 1024); }));
     ASSERT_TRUE(grab().ok());
     ASSERT_TRUE(grab().ok());
     EXPECT_EQ(portal.requests(), 2);
@@ -165,8 +169,9 @@ TEST_F(PortalGrab, TakesTheTopLeftOfTheScreenAndBlackBeyondASmallOne)
         std::vector<std::tuple<int, int, TColor>> probes;
     } screens[] = {
         {1280, 1024, {{0, 0, 0x0000FF}, {1023, 767, 0xFF0000}, {1022, 767, 0xFF00FF}, {1023, 0, 0xFF00FF}}},
-        {800, 600, {{0, 0, 0x0000FF}, {799, 599, 0x00FFFF}, {400, 300, 0xFF00FF}, {800, 0, 0}, {0, 600, 0},
-                    {1023, 767, 0}}},
+        {800,
+         600,
+         {{0, 0, 0x0000FF}, {799, 599, 0x00FFFF}, {400, 300, 0xFF00FF}, {800, 0, 0}, {0, 600, 0}, {1023, 767, 0}}},
         {1024, 768, {{0, 0, 0x0000FF}, {1023, 767, 0x00FFFF}, {1023, 766, 0xFF00FF}}},
     };
     for (const auto& s : screens) {
@@ -199,9 +204,9 @@ TEST_F(PortalGrab, OnlyAFileWrittenForTheRequestIsRemoved)
     // A link made for the request stays, and so does what it points at.
     const QString link = file("link.png");
     FakePortal portal(bus_, FakePortal::Answer::file(uri("link.png"), [&] {
-                                 writeScreen(file("target.png"), 640, 480);
-                                 QFile::link(file("target.png"), link);
-                             }));
+                          writeScreen(file("target.png"), 640, 480);
+                          QFile::link(file("target.png"), link);
+                      }));
     ASSERT_TRUE(grab().ok());
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_TRUE(QFile::exists(file("target.png")));
@@ -279,7 +284,10 @@ TEST_F(PortalCopyScreen, FailuresShowTheMessageAndLeaveThePicture)
         FakePortal::Answer answer;
         const char* shown;
     } cases[] = {
-        {"no portal", false, {}, "Screen capture on Wayland needs the desktop portal (xdg-desktop-portal), and none answers."},
+        {"no portal",
+         false,
+         {},
+         "Screen capture on Wayland needs the desktop portal (xdg-desktop-portal), and none answers."},
         {"no Screenshot", true, FakePortal::Answer::noScreenshot(), "The desktop portal here offers no screenshots."},
         {"refused", true, FakePortal::Answer::withCode(2), "The desktop portal refused to take a screenshot."},
         {"no answer", true, FakePortal::Answer::never(), "The desktop portal did not answer in time."},
@@ -320,7 +328,8 @@ TEST_F(PortalCopyScreen, ThePictureBecomesThePortalsScreen)
 {
     QTemporaryDir folder;
     const QString out = folder.filePath("out.png");
-    FakePortal portal(bus_, FakePortal::Answer::file(QUrl::fromLocalFile(out).toString(), [&] { writeScreen(out, 1280, 1024); }));
+    FakePortal portal(
+        bus_, FakePortal::Answer::file(QUrl::fromLocalFile(out).toString(), [&] { writeScreen(out, 1280, 1024); }));
     EXPECT_TRUE(copyScreen(false).empty());
     EXPECT_EQ(pauses, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(1300)});
     const Bitmap& picture = *form->picture().bitmap();
@@ -340,8 +349,8 @@ TEST(ScreenshotFile, EveryKindOfPngGivesItsColours)
     const QString path = folder.filePath("shot.png");
     writeScreen(path, 1100, 800);
     const QImage screen(path);
-    const QImage::Format kinds[] = {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_RGB888,
-                                    QImage::Format_Indexed8, QImage::Format_Grayscale8, QImage::Format_RGBA64,
+    const QImage::Format kinds[] = {QImage::Format_RGB32,      QImage::Format_ARGB32,     QImage::Format_RGB888,
+                                    QImage::Format_Indexed8,   QImage::Format_Grayscale8, QImage::Format_RGBA64,
                                     QImage::Format_Grayscale16};
     for (const QImage::Format kind : kinds) {
         SCOPED_TRACE(static_cast<int>(kind));
@@ -351,9 +360,10 @@ TEST(ScreenshotFile, EveryKindOfPngGivesItsColours)
         Bitmap buffer = Bitmap::create(1024, 768, hexopal::PixelFormat::Bits24).value();
         ASSERT_TRUE(copyScreenshotFile(path, buffer).ok());
         for (const auto& [x, y] : {std::pair{0, 0}, {1023, 767}, {500, 400}, {1023, 0}})
-            EXPECT_EQ(buffer.pixel(x, y), hexopal::makeTColor(static_cast<std::uint8_t>(qRed(expected.pixel(x, y))),
-                                                              static_cast<std::uint8_t>(qGreen(expected.pixel(x, y))),
-                                                              static_cast<std::uint8_t>(qBlue(expected.pixel(x, y)))))
+            EXPECT_EQ(buffer.pixel(x, y),
+                      hexopal::makeTColor(static_cast<std::uint8_t>(qRed(expected.pixel(x, y))),
+                                          static_cast<std::uint8_t>(qGreen(expected.pixel(x, y))),
+                                          static_cast<std::uint8_t>(qBlue(expected.pixel(x, y)))))
                 << x << "," << y;
     }
 }

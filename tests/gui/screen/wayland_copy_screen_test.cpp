@@ -10,10 +10,10 @@
 #include <QPushButton>
 #include <QStandardPaths>
 
-#include "support/form_fixture.h"
-#include "support/portal_fake.h"
 #include "screen/screen_grabber.h"
 #include "screen/screen_portal.h"
+#include "support/form_fixture.h"
+#include "support/portal_fake.h"
 #include "support/wayland_session.h"
 
 using hexopal::Bitmap;
@@ -80,8 +80,11 @@ protected:
         const struct {
             int x, y;
             hexopal::TColor colour;
-        } probes[] = {{0, 0, kSessionBackground}, {1023, 767, kBlue}, {1000, 740, kBlue},
-                      {1023, 30, kSessionBackground}, {30, 700, kSessionBackground}};
+        } probes[] = {{0, 0, kSessionBackground},
+                      {1023, 767, kBlue},
+                      {1000, 740, kBlue},
+                      {1023, 30, kSessionBackground},
+                      {30, 700, kSessionBackground}};
         for (const auto& p : probes)
             EXPECT_EQ(picture.pixel(p.x, p.y), p.colour) << p.x << "," << p.y;
     }
@@ -127,7 +130,8 @@ TEST(WaylandSmallOutput, WhatTheScreenDoesNotHaveIsBlack)
         GTEST_SKIP() << why;
     ASSERT_TRUE(swaymsg({QStringLiteral("output HEADLESS-1 resolution 800x600")}));
     Bitmap grab = Bitmap::create(1024, 768, hexopal::PixelFormat::Bits24).value();
-    const bool small = grabUntil(grab, [](const Bitmap& g) { return g.pixel(799, 599) == kSessionBackground && g.pixel(800, 0) == 0; });
+    const bool small = grabUntil(
+        grab, [](const Bitmap& g) { return g.pixel(799, 599) == kSessionBackground && g.pixel(800, 0) == 0; });
     swaymsg({QStringLiteral("output HEADLESS-1 resolution 1280x1024")});
     ASSERT_TRUE(small) << "the output never became 800x600";
     for (const auto& [x, y] : {std::pair{0, 0}, {400, 300}, {799, 599}})
@@ -146,7 +150,8 @@ protected:
             GTEST_SKIP() << why;
         for (const char* tool : {"wtype", "wl-paste"})
             if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
-                GTEST_SKIP() << tool << " is not installed (package " << (tool[0] == 'w' && tool[1] == 't' ? "wtype" : "wl-clipboard") << ")";
+                GTEST_SKIP() << tool << " is not installed (package "
+                             << (tool[0] == 'w' && tool[1] == 't' ? "wtype" : "wl-clipboard") << ")";
         FormTest::SetUp();
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
@@ -189,7 +194,8 @@ TEST_F(WaylandClipboard, WlPasteReadsEveryCopyExactly)
     // The virtual keyboard waits before its key, so that the window has bound the
     // keyboard the compositor offers with it and so hears the key.
     QProcess wtype;
-    wtype.start(QStringLiteral("wtype"), {QStringLiteral("-s"), QStringLiteral("300"), QStringLiteral("-k"), QStringLiteral("Shift_L")});
+    wtype.start(QStringLiteral("wtype"),
+                {QStringLiteral("-s"), QStringLiteral("300"), QStringLiteral("-k"), QStringLiteral("Shift_L")});
     EXPECT_TRUE(QTest::qWaitFor([&] { return keys > 0; }, 5000)) << "the key never reached the window";
     qApp->removeEventFilter(&counter);
 
@@ -235,6 +241,7 @@ TEST(WaylandPortalWait, InputWaitsUntilTheAnswer)
     EXPECT_FALSE(screen.grab(buffer).ok());
     EXPECT_TRUE(wtype.waitForFinished(0) || wtype.state() == QProcess::NotRunning) << "the typing was not over";
     EXPECT_EQ(edit.text(), QString()) << "a key reached the window during the wait";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return edit.text() == QStringLiteral("abc"); }, 5000)) << edit.text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return edit.text() == QStringLiteral("abc"); }, 5000))
+        << edit.text().toStdString();
     QDBusConnection::disconnectFromBus(client);
 }

@@ -5,8 +5,8 @@
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
-#include "widgets/colour_grid.h"
 #include "snippets/named_colours.h"
+#include "widgets/colour_grid.h"
 #include "widgets/swatch.h"
 #include "window/tform1.h"
 

@@ -4,8 +4,8 @@
 // device pixel of each pixel's square on the screen must both pick that pixel.
 #include <cmath>
 
-#include "support/desktop_fixture.h"
 #include "image/view_zoom.h"
+#include "support/desktop_fixture.h"
 
 using namespace hexopal;
 

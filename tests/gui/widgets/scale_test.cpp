@@ -22,8 +22,8 @@ TEST_F(ScalePick, PressAnywhereInsideAPixelPicksThatPixel)
 
     // Logical positions inside a pixel's square, as a fractional scale delivers them.
     for (QPointF at : {QPointF(12.0, 7.0), QPointF(12.4, 7.9), QPointF(12.99, 7.5)}) {
-        QMouseEvent press(QEvent::MouseButtonPress, at, form->image()->mapToGlobal(at), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, at, form->image()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
         QApplication::sendEvent(form->image(), &press);
         EXPECT_EQ(text("Edit_x"), "12") << at.x();
         EXPECT_EQ(text("Edit_y"), "7") << at.y();

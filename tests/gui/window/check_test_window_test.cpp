@@ -14,10 +14,10 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 
-#include "support/form_fixture.h"
 #include "check/fragments.h"
-#include "widgets/radio_group.h"
 #include "snippets/snippets.h"
+#include "support/form_fixture.h"
+#include "widgets/radio_group.h"
 
 using namespace hexopal;
 

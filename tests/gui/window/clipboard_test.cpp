@@ -3,8 +3,8 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QPushButton>
+#include <QStandardPaths>
 
 #include "support/form_fixture.h"
 #include "widgets/radio_group.h"
@@ -68,9 +68,11 @@ TEST_F(CopyButtons, FieldButtonsCopyTheirWholeField)
 {
     pressImage(10, 20);
     const std::pair<const char*, const char*> buttons[] = {
-        {"BitBtn1", "Edit_color"}, {"BitBtn4", "Edit_R"}, {"BitBtn5", "Edit_G"}, {"BitBtn6", "Edit_B"},
-        {"BitBtn10", "Edit_def_colors"}, {"BitBtn2", "Edit_fg"}, {"BitBtn3", "Edit_bg"},
-        {"BitBtn7", "Edit_dlg_color"}, {"BitBtn8", "Edit_found_color"}, {"BitBtn9", "Edit_value_to_find"}};
+        {"BitBtn1", "Edit_color"},       {"BitBtn4", "Edit_R"},
+        {"BitBtn5", "Edit_G"},           {"BitBtn6", "Edit_B"},
+        {"BitBtn10", "Edit_def_colors"}, {"BitBtn2", "Edit_fg"},
+        {"BitBtn3", "Edit_bg"},          {"BitBtn7", "Edit_dlg_color"},
+        {"BitBtn8", "Edit_found_color"}, {"BitBtn9", "Edit_value_to_find"}};
     for (auto [button, field] : buttons) {
         QApplication::clipboard()->setText("previous");
         form->readout(field)->setText(QString("text of ") + field);

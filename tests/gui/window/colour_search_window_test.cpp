@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "support/colour_dialog_driver.h"
-#include "window/error_display.h"
 #include "widgets/swatch.h"
+#include "window/error_display.h"
 #include "window/tform1.h"
 
 namespace {
@@ -155,10 +155,11 @@ TEST_F(ColourSearchWindow, SearchOnAnIconFailsAndGivesTheCursorBack)
 TEST_F(ColourSearchWindow, ChosenDialogColourBecomesTheSearch)
 {
     QColor openedWith;
-    ASSERT_TRUE(whileColourDialogOpen([&] { form.Button7Click(); }, [&](QColorDialog& dialog) {
-        openedWith = dialog.currentColor();
-        chooseColour(QColor(255, 0, 0))(dialog);
-    }));
+    ASSERT_TRUE(whileColourDialogOpen([&] { form.Button7Click(); },
+                                      [&](QColorDialog& dialog) {
+                                          openedWith = dialog.currentColor();
+                                          chooseColour(QColor(255, 0, 0))(dialog);
+                                      }));
     EXPECT_EQ(openedWith, QColor(255, 255, 255)); // the colour being searched for
     EXPECT_EQ(text("Edit_value_to_find"), "255");
     EXPECT_EQ(colour("Shape_value_to_find"), 255);
@@ -172,9 +173,9 @@ TEST_F(ColourSearchWindow, CancelledDialogChangesNoField)
     const QStringList before{text("Edit_value_to_find"), text("Edit_found_color"), text("Edit_found_x"),
                              text("Edit_found_y")};
     ASSERT_TRUE(whileColourDialogOpen([&] { form.Button7Click(); }, cancelDialog));
-    EXPECT_EQ((QStringList{text("Edit_value_to_find"), text("Edit_found_color"), text("Edit_found_x"),
-                           text("Edit_found_y")}),
-              before);
+    EXPECT_EQ(
+        (QStringList{text("Edit_value_to_find"), text("Edit_found_color"), text("Edit_found_x"), text("Edit_found_y")}),
+        before);
     EXPECT_EQ(colour("Shape_value_to_find"), 255);
     EXPECT_EQ(colour("ShapeColorFound"), 255);
 }

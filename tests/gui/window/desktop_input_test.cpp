@@ -213,7 +213,8 @@ TEST_F(X11DesktopLiveReadout, FollowsScrollingAndNewPicturesUnderARestingPointer
     EXPECT_TRUE(form->liveReadout()->text().startsWith(expected())) << form->liveReadout()->text().toStdString();
 
     form->BitBtn12Click(); // "Clear image": teal all over
-    EXPECT_TRUE(form->liveReadout()->text().endsWith("  TColor: 8421376  #008080")) << form->liveReadout()->text().toStdString();
+    EXPECT_TRUE(form->liveReadout()->text().endsWith("  TColor: 8421376  #008080"))
+        << form->liveReadout()->text().toStdString();
 }
 
 TEST_F(X11DesktopLiveReadout, ShowsNothingOverAnIcon)

@@ -9,10 +9,10 @@
 #include <QMimeData>
 #include <QPushButton>
 
-#include "window/clipboard_picture.h"
-#include "window/form_design.h"
 #include "support/form_fixture.h"
 #include "support/png_bytes.h"
+#include "window/clipboard_picture.h"
+#include "window/form_design.h"
 
 using namespace hexopal;
 

@@ -51,9 +51,11 @@ TEST_F(EditActions, KeysNeverChangeAReadout)
 {
     QLineEdit* edit = form->readout("Edit_def_colors");
     edit->setFocus();
-    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
-        {Qt::Key_Delete, {}}, {Qt::Key_X, Qt::ControlModifier}, {Qt::Key_Backspace, Qt::AltModifier},
-        {Qt::Key_Backspace, {}}, {Qt::Key_A, {}}};
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Delete, {}},
+                                                              {Qt::Key_X, Qt::ControlModifier},
+                                                              {Qt::Key_Backspace, Qt::AltModifier},
+                                                              {Qt::Key_Backspace, {}},
+                                                              {Qt::Key_A, {}}};
     for (auto [key, mods] : keys) {
         edit->selectAll();
         QTest::keyClick(edit, key, mods);

@@ -9,11 +9,11 @@
 
 #include "../core/not_regular_files.h"
 #include "../core/temp_folder.h"
-#include "formats/bmp_codec.h"
 #include "base/error_text.h"
+#include "dialogs/picture_dialog.h"
+#include "formats/bmp_codec.h"
 #include "support/form_fixture.h"
 #include "support/modal_steps.h"
-#include "dialogs/picture_dialog.h"
 
 namespace {
 
@@ -80,8 +80,10 @@ TEST_F(FilesCommands, OpenFailureShowsItsMessageAndChangesNothing)
 {
     const std::vector<std::uint8_t> notBmp{'N', 'O', 'T', ' ', 'B', 'M', 'P'};
     const std::vector<std::pair<QString, QString>> cases{
-        {QString::fromStdString(folder.write("photo.JPG", notBmp)), QStringLiteral("Unknown picture file extension (.JPG)")},
-        {QString::fromStdString(folder.write("noextension", notBmp)), QStringLiteral("Unknown picture file extension (.)")},
+        {QString::fromStdString(folder.write("photo.JPG", notBmp)),
+         QStringLiteral("Unknown picture file extension (.JPG)")},
+        {QString::fromStdString(folder.write("noextension", notBmp)),
+         QStringLiteral("Unknown picture file extension (.)")},
         {QString::fromStdString(folder.write("bad.bmp", notBmp)), QStringLiteral("Bitmap image is not valid.")},
         {QString::fromStdString(folder.write("bad.ico", notBmp)), QStringLiteral("Icon image is not valid.")},
         {QString::fromStdString(folder.write("bad.wmf", notBmp)), QStringLiteral("Metafile is not valid.")},

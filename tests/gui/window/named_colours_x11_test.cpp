@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QStyleHints>
 
-#include "support/form_fixture.h"
 #include "snippets/named_colours.h"
+#include "support/form_fixture.h"
 #include "support/x11_input.h"
 
 namespace {

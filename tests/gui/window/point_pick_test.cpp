@@ -103,9 +103,11 @@ TEST_F(PointPick, EmptyBitmapNeverPicks)
 TEST_F(PointPick, EveryButtonAndModifierPicksAlike)
 {
     form->picture().replace(bitmapWith(PixelFormat::Bits24, 64, 64, {5, 6}, 0x0000FF));
-    const std::pair<Qt::MouseButton, Qt::KeyboardModifiers> presses[] = {
-        {Qt::RightButton, {}}, {Qt::MiddleButton, {}}, {Qt::LeftButton, Qt::ShiftModifier},
-        {Qt::LeftButton, Qt::ControlModifier}, {Qt::LeftButton, Qt::AltModifier}};
+    const std::pair<Qt::MouseButton, Qt::KeyboardModifiers> presses[] = {{Qt::RightButton, {}},
+                                                                         {Qt::MiddleButton, {}},
+                                                                         {Qt::LeftButton, Qt::ShiftModifier},
+                                                                         {Qt::LeftButton, Qt::ControlModifier},
+                                                                         {Qt::LeftButton, Qt::AltModifier}};
     for (auto [button, mods] : presses) {
         pressImage(0, 0);
         pressImage(5, 6, button, mods);

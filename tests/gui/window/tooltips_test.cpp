@@ -4,15 +4,15 @@
 #include <set>
 #include <string>
 
-#include "window/form_design.h"
 #include "support/form_fixture.h"
+#include "window/form_design.h"
 
 namespace {
 
 using TooltipTest = FormTest;
 
-const std::set<std::string> kTerseButtons = {"Button6", "Button7", "Button3", "Button2", "Button1", "Button8",
-                                             "BitBtn12"};
+const std::set<std::string> kTerseButtons = {"Button6", "Button7", "Button3", "Button2",
+                                             "Button1", "Button8", "BitBtn12"};
 
 TEST_F(TooltipTest, CopyButtonsAndTerseButtonsExplainThemselves)
 {

@@ -12,44 +12,58 @@
 #include <QScrollBar>
 #include <QStatusBar>
 
+#include "support/form_fixture.h"
 #include "widgets/bevel.h"
 #include "widgets/colour_grid.h"
-#include "window/form_design.h"
-#include "support/form_fixture.h"
 #include "widgets/picture_view.h"
 #include "widgets/radio_group.h"
 #include "widgets/swatch.h"
+#include "window/form_design.h"
 
 namespace {
 
 const char* expectedClass(ControlKind kind)
 {
     switch (kind) {
-    case ControlKind::Label: return "QLabel";
-    case ControlKind::Readout: return "QLineEdit";
+    case ControlKind::Label:
+        return "QLabel";
+    case ControlKind::Readout:
+        return "QLineEdit";
     case ControlKind::Button:
     case ControlKind::CopyButton:
-    case ControlKind::CaptionBitButton: return "QPushButton";
-    case ControlKind::CheckBox: return "QCheckBox";
-    case ControlKind::RadioGroup: return "RadioGroup";
-    case ControlKind::ListBox: return "QListWidget";
+    case ControlKind::CaptionBitButton:
+        return "QPushButton";
+    case ControlKind::CheckBox:
+        return "QCheckBox";
+    case ControlKind::RadioGroup:
+        return "RadioGroup";
+    case ControlKind::ListBox:
+        return "QListWidget";
     case ControlKind::Swatch:
     case ControlKind::DottedSwatch:
-    case ControlKind::Marker: return "Swatch";
+    case ControlKind::Marker:
+        return "Swatch";
     case ControlKind::FrameBevel:
-    case ControlKind::LineBevel: return "Bevel";
-    case ControlKind::ScrollBox: return "QScrollArea";
-    case ControlKind::ColourBox: return "ColourGrid";
+    case ControlKind::LineBevel:
+        return "Bevel";
+    case ControlKind::ScrollBox:
+        return "QScrollArea";
+    case ControlKind::ColourBox:
+        return "ColourGrid";
     }
     return "";
 }
 
 QString captionOf(QWidget* w)
 {
-    if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
-    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
-    if (auto* g = qobject_cast<QGroupBox*>(w)) return g->title();
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return l->text();
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        return b->text();
+    if (auto* g = qobject_cast<QGroupBox*>(w))
+        return g->title();
     return {};
 }
 
@@ -145,7 +159,8 @@ TEST_F(WindowDesign, WindowStartsAsDesigned)
     EXPECT_EQ(form->scrollBox()->horizontalScrollBar()->value(), 0);
     EXPECT_EQ(form->image()->cursor().shape(), Qt::CrossCursor);
     EXPECT_EQ(form->control<QWidget>("Bevel3")->cursor().shape(), Qt::CrossCursor);
-    for (const char* marker : {"Shape29", "Shape109", "Shape84", "Shape95", "Shape65", "Shape103", "Shape118", "Shape6"})
+    for (const char* marker :
+         {"Shape29", "Shape109", "Shape84", "Shape95", "Shape65", "Shape103", "Shape118", "Shape6"})
         EXPECT_EQ(form->swatch(marker)->brushColour(), 8388608) << marker;
 }
 
@@ -158,11 +173,13 @@ TEST_F(WindowDesign, MenusHoldTheirActionsInOrder)
     const Item expected[] = {
         {"File", {"Open image...", "Save image...", "-", "E&xit"}},
         // The designed items, then the desktop extras below a separator.
-        {"Edit", {"&Undo", "-", "Cu&t", "&Copy", "Select &All", "-", "&Paste picture", "Copy colour as #RRGGBB",
-                  "Copy &X, Y and colour"}},
+        {"Edit",
+         {"&Undo", "-", "Cu&t", "&Copy", "Select &All", "-", "&Paste picture", "Copy colour as #RRGGBB",
+          "Copy &X, Y and colour"}},
         // A menu of its own for the pixel test checks; it moves no control.
-        {"&Check", {"Check test", "Next match", "Previous match", "-", "Copy strict test (C++)",
-                    "Copy strict test (Python)", "Copy strict test (AutoHotkey)", "Copy the nine points as data"}},
+        {"&Check",
+         {"Check test", "Next match", "Previous match", "-", "Copy strict test (C++)", "Copy strict test (Python)",
+          "Copy strict test (AutoHotkey)", "Copy the nine points as data"}},
         {"&Help", {"&Contents", "-", "&About"}},
     };
     const QList<QAction*> menus = form->menuBar()->actions();
@@ -174,9 +191,9 @@ TEST_F(WindowDesign, MenusHoldTheirActionsInOrder)
             captions.push_back(a->isSeparator() ? QString("-") : a->text());
         EXPECT_EQ(captions, expected[m].captions);
     }
-    const std::pair<const char*, const char*> shortcuts[] = {
-        {"EditUndo1", "Alt+Backspace"}, {"EditCut1", "Ctrl+X"}, {"EditCopy1", "Ctrl+C"},
-        {"EditDelete1", "Del"}, {"EditSelectAll1", ""}, {"ActionOpen", ""}};
+    const std::pair<const char*, const char*> shortcuts[] = {{"EditUndo1", "Alt+Backspace"}, {"EditCut1", "Ctrl+X"},
+                                                             {"EditCopy1", "Ctrl+C"},        {"EditDelete1", "Del"},
+                                                             {"EditSelectAll1", ""},         {"ActionOpen", ""}};
     for (auto [name, keys] : shortcuts)
         EXPECT_EQ(form->action(name)->shortcut(), QKeySequence(QString::fromLatin1(keys))) << name;
     EXPECT_TRUE(form->action("ActionContents")->isEnabled());
