@@ -7,11 +7,11 @@
 #include <QGridLayout>
 #include <QTimer>
 
-#include "../core/temp_folder.h"
 #include "dialogs/picture_dialog.h"
 #include "dialogs/picture_preview.h"
 #include "support/form_fixture.h"
 #include "support/modal_steps.h"
+#include "support/temp_folder.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "../core/temp_folder.h"
 #include "dialogs/picture_dialog.h"
 #include "formats/bmp_codec.h"
 #include "support/form_fixture.h"
 #include "support/modal_steps.h"
+#include "support/temp_folder.h"
 #include "support/x11_input.h"
 
 namespace {

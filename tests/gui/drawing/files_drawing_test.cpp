@@ -5,10 +5,10 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
-#include "../core/temp_folder.h"
 #include "drawing/graphic_drawing.h"
 #include "formats/metafile_check.h"
 #include "formats/picture_files.h"
+#include "support/temp_folder.h"
 
 namespace {
 

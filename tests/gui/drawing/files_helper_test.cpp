@@ -7,10 +7,10 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
-#include "../core/temp_folder.h"
 #include "drawing/graphic_drawing.h"
 #include "drawing/metafile_render.h"
 #include "formats/metafile_helper_exit.h"
+#include "support/temp_folder.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include "../core/not_regular_files.h"
-#include "../core/temp_folder.h"
 #include "base/error_text.h"
 #include "dialogs/picture_dialog.h"
 #include "formats/bmp_codec.h"
 #include "support/form_fixture.h"
 #include "support/modal_steps.h"
+#include "support/not_regular_files.h"
+#include "support/temp_folder.h"
 
 namespace {
 
