@@ -41,6 +41,9 @@ public:
     void clearCheckOverlay();
     // The overlay while it still applies to the picture, else null.
     const CheckOverlay* checkOverlay() const;
+    // Hidden marks stay hidden for later checks too, until shown again.
+    void setMarksShown(bool shown);
+    bool marksShown() const { return marksShown_; }
 
     // The picture was replaced or drawn on: repaint, and tell again the pixel under a
     // pointer that rests over the view.
@@ -55,6 +58,8 @@ signals:
     void nudged(int dx, int dy);
     // Ctrl+wheel: steps up (positive) or down the zoom table, about a view position.
     void zoomRequested(int steps, QPointF about);
+    // The check's overlay was cleared, or the picture changed under it.
+    void checkEnded();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -82,5 +87,5 @@ private:
     int zoom_ = 1;
     std::optional<QPointF> hoverInWindow_; // while the pointer is over the view
     std::shared_ptr<const CheckOverlay> overlay_;
-    QImage overlayImage_; // the tint of every passing point, made once per overlay
+    bool marksShown_ = true;
 };

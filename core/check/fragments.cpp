@@ -31,6 +31,27 @@ std::string shifted(const char* name, int offset)
     return offset == 0 ? name : std::string(name) + (offset < 0 ? " - sz" : " + sz");
 }
 
+// Where a probe reads: "x - sz, y" and so on.
+std::string probePlace(const Probe& probe)
+{
+    return shifted("x", probe.offset.x) + ", " + shifted("y", probe.offset.y);
+}
+
+// The nine probes' terms in order, `open` before the first, `join` between two and
+// `close` after the last.
+template <typename Term>
+std::string joinedProbes(const PointPattern& p, const char* open, const char* join, const char* close, Term term)
+{
+    std::string s = open;
+    const auto all = probes(p);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (i > 0)
+            s += join;
+        s += term(all[i]);
+    }
+    return s + close;
+}
+
 std::string rgbHex(TColor colour)
 {
     char text[16];
@@ -145,15 +166,11 @@ std::string strictPythonFragment(const PointPattern& p)
     s += "    if image.mode not in (\"RGB\", \"RGBA\"):\n";
     s += "        image = image.convert(\"RGB\")\n";
     s += "    sz = " + decimal(p.step) + "  # size\n";
-    const auto all = probes(p);
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        s += i == 0 ? "    return (" : "            and ";
-        const std::string read = "tcolor(image, " + shifted("x", all[i].offset.x) + ", " + shifted("y", all[i].offset.y)
-            + ")";
-        s += tolerant ? "near(" + read + ", " + decimal(all[i].colour) + ", tolerance)"
-                      : read + " == " + decimal(all[i].colour);
-        s += i + 1 == all.size() ? ")\n" : "\n";
-    }
+    s += joinedProbes(p, "    return (", "\n            and ", ")\n", [&](const Probe& probe) {
+        const std::string read = "tcolor(image, " + probePlace(probe) + ")";
+        return tolerant ? "near(" + read + ", " + decimal(probe.colour) + ", tolerance)"
+                        : read + " == " + decimal(probe.colour);
+    });
     return s;
 }
 
@@ -189,14 +206,11 @@ std::string strictAutoHotkeyFragment(const PointPattern& p, std::int32_t width, 
     s += "PointTest(x := " + decimal(p.point.x) + ", y := " + decimal(p.point.y)
         + (tolerant ? ", tolerance := " + decimal(p.tolerance) : std::string()) + ") {\n";
     s += "    sz := " + decimal(p.step) + " ; size\n";
-    const auto all = probes(p);
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        s += i == 0 ? "    return " : "        && ";
-        const std::string read = "PictureColor(" + shifted("x", all[i].offset.x) + ", " + shifted("y", all[i].offset.y)
-            + ")";
-        const std::string wanted = isColour(all[i].colour) ? "0x" + rgbHex(all[i].colour) : decimal(all[i].colour);
-        s += (tolerant ? "Near(" + read + ", " + wanted + ", tolerance)" : read + " = " + wanted) + "\n";
-    }
+    s += joinedProbes(p, "    return ", "\n        && ", "\n", [&](const Probe& probe) {
+        const std::string read = "PictureColor(" + probePlace(probe) + ")";
+        const std::string wanted = isColour(probe.colour) ? "0x" + rgbHex(probe.colour) : decimal(probe.colour);
+        return tolerant ? "Near(" + read + ", " + wanted + ", tolerance)" : read + " = " + wanted;
+    });
     s += "}\n";
     s += "\n";
     s += "if PointTest() {\n";
@@ -229,20 +243,16 @@ std::string strictPyautoguiFragment(const PointPattern& p, std::int32_t width, s
     s += "def point_test(x=" + decimal(p.point.x) + ", y=" + decimal(p.point.y) + "):\n";
     s += "    \"\"\"True when (x, y) and its neighbours at the step have the picked colours.\"\"\"\n";
     s += "    sz = " + decimal(p.step) + "  # size\n";
-    const auto all = probes(p);
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        s += i == 0 ? "    return (" : "            and ";
-        const std::string at = shifted("x", all[i].offset.x) + ", " + shifted("y", all[i].offset.y);
-        const TColor c = all[i].colour;
+    s += joinedProbes(p, "    return (", "\n            and ", ")\n", [&](const Probe& probe) -> std::string {
+        const std::string at = probePlace(probe);
+        const TColor c = probe.colour;
         if (c == kNoColour)
-            s += "not inside(" + at + ")";
-        else if (isColour(c))
-            s += "inside(" + at + ") and pyautogui.pixelMatchesColor(" + at + ", (" + decimal(redOf(c)) + ", "
-                + decimal(greenOf(c)) + ", " + decimal(blueOf(c)) + "), tolerance=" + decimal(p.tolerance) + ")";
-        else
-            s += "False";
-        s += i + 1 == all.size() ? ")\n" : "\n";
-    }
+            return "not inside(" + at + ")";
+        if (!isColour(c))
+            return "False";
+        return "inside(" + at + ") and pyautogui.pixelMatchesColor(" + at + ", (" + decimal(redOf(c)) + ", "
+            + decimal(greenOf(c)) + ", " + decimal(blueOf(c)) + "), tolerance=" + decimal(p.tolerance) + ")";
+    });
     s += "\n\n";
     s += "if point_test():\n";
     s += "    pass  # Place code here...\n";

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "check/row_masks.h"
@@ -49,6 +50,15 @@ std::uint32_t leastDistancePortable(const Probes& p, std::int32_t from, std::int
 }
 
 #ifdef HEXOPAL_X86_VECTORS
+// The least of a vector's lanes and of the points past its last whole step.
+std::uint32_t leastWithRest(std::span<const std::uint32_t> lanes, const Probes& p, std::int32_t from, std::int32_t to)
+{
+    std::uint32_t least = leastDistancePortable(p, from, to);
+    for (std::uint32_t lane : lanes)
+        least = std::min(least, lane);
+    return least;
+}
+
 // Eight points at a time: the byte differences of the nine points kept as their largest
 // per byte, then the three colour bytes' largest, or 256 and more for a high byte.
 __attribute__((target("avx2"))) std::uint32_t leastDistanceAvx2(const Probes& p, std::int32_t from, std::int32_t to)
@@ -74,10 +84,7 @@ __attribute__((target("avx2"))) std::uint32_t leastDistanceAvx2(const Probes& p,
     }
     alignas(32) std::uint32_t lanes[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), least);
-    std::uint32_t result = leastDistancePortable(p, x, to);
-    for (std::uint32_t lane : lanes)
-        result = std::min(result, lane);
-    return result;
+    return leastWithRest(lanes, p, x, to);
 }
 
 // The same sixteen points at a time.
@@ -105,10 +112,7 @@ __attribute__((target("avx512f,avx512bw"))) std::uint32_t leastDistance512(const
     }
     alignas(64) std::uint32_t lanes[16];
     _mm512_store_si512(lanes, least);
-    std::uint32_t result = leastDistancePortable(p, x, to);
-    for (std::uint32_t lane : lanes)
-        result = std::min(result, lane);
-    return result;
+    return leastWithRest(lanes, p, x, to);
 }
 #endif
 
@@ -198,7 +202,8 @@ StrictRobustness strictRobustness(const Bitmap& bitmap, const PointPattern& patt
         for (std::size_t k = 0; k < 9; ++k)
             probes.at[k] = rows.row(y + offsets[k].y) + offsets[k].x;
         if (y == pattern.point.y && pattern.point.x >= 0 && pattern.point.x < width)
-            elsewhere = std::min({elsewhere, least(probes, 0, pattern.point.x), least(probes, pattern.point.x + 1, width)});
+            elsewhere = std::min(
+                {elsewhere, least(probes, 0, pattern.point.x), least(probes, pattern.point.x + 1, width)});
         else
             elsewhere = std::min(elsewhere, least(probes, 0, width));
     }

@@ -33,7 +33,6 @@ inline std::string rowCodeName(const ::testing::TestParamInfo<hexopal::RowCode>&
 
 // The forms, the fastest last so that later tests run on it.
 #define HEXOPAL_FOR_EACH_ROW_CODE(suite)                                                                               \
-    INSTANTIATE_TEST_SUITE_P(RowCodes, suite,                                                                          \
-                             ::testing::Values(hexopal::RowCode::Portable, hexopal::RowCode::Avx2,                     \
-                                               hexopal::RowCode::Fastest),                                             \
-                             rowCodeName)
+    INSTANTIATE_TEST_SUITE_P(                                                                                          \
+        RowCodes, suite,                                                                                               \
+        ::testing::Values(hexopal::RowCode::Portable, hexopal::RowCode::Avx2, hexopal::RowCode::Fastest), rowCodeName)
