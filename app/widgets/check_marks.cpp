@@ -42,8 +42,8 @@ bool ringsCoverTheView(std::int64_t points, int zoom, const QRect& visible)
 // bottom left of what the view shows, over as few pixels as a line of text can.
 void drawSummary(QPainter& painter, std::int64_t points, const QRect& visible, const QRect& picture)
 {
-    const QString text =
-        QString::fromStdString(hexopal::formatMessage(hexopal::kMarksSummary, hexopal::decimal(points)));
+    const QString text = QString::fromStdString(
+        hexopal::formatMessage(hexopal::kMarksSummary, hexopal::decimal(points)));
     const QRect box = painter.fontMetrics().boundingRect(text).adjusted(-4, -2, 4, 2);
     const QPoint corner = picture.bottom() + box.height() + 4 <= visible.bottom()
         ? QPoint(std::max(visible.left(), picture.left()), picture.bottom() + 3)

@@ -235,6 +235,23 @@ void RowDecoder::decode(std::int32_t y, std::uint32_t* out) const
     std::fill(out + width, out + padded_, kPadValue);
 }
 
+namespace {
+
+// Sixty-four bytes of 0 or 1 as the bits of a word, eight bytes gathered into eight
+// bits by one multiplication.
+std::uint64_t gatherBits(const std::uint8_t (&flags)[64])
+{
+    std::uint64_t w = 0;
+    for (unsigned k = 0; k < 8; ++k) {
+        std::uint64_t bytes;
+        std::memcpy(&bytes, flags + 8 * k, sizeof bytes);
+        w |= ((bytes * 0x0102040810204080ull) >> 56) << (8 * k);
+    }
+    return w;
+}
+
+} // namespace
+
 void equalBitsPortable(const std::uint32_t* values, std::size_t paddedWidth, std::uint32_t key,
                        std::uint64_t* words) noexcept
 {
@@ -244,13 +261,7 @@ void equalBitsPortable(const std::uint32_t* values, std::size_t paddedWidth, std
         std::uint8_t equal[64];
         for (unsigned i = 0; i < 64; ++i)
             equal[i] = values[x + i] == key;
-        std::uint64_t w = 0;
-        for (unsigned k = 0; k < 8; ++k) {
-            std::uint64_t bytes;
-            std::memcpy(&bytes, equal + 8 * k, sizeof bytes);
-            w |= ((bytes * 0x0102040810204080ull) >> 56) << (8 * k);
-        }
-        words[x / 64] = key == kPadValue ? 0 : w;
+        words[x / 64] = key == kPadValue ? 0 : gatherBits(equal);
     }
 }
 
@@ -276,18 +287,30 @@ void equalBits(const std::uint32_t* values, std::size_t paddedWidth, std::uint32
 void nearBitsPortable(const std::uint32_t* values, std::size_t paddedWidth, std::uint32_t key, int tolerance,
                       std::uint64_t* words) noexcept
 {
-    const int t = std::clamp(tolerance, 0, 255);
-    const auto near = [&](std::uint32_t v) {
-        const auto distance = [&](unsigned shift) {
-            return std::abs(static_cast<int>((v >> shift) & 0xFF) - static_cast<int>((key >> shift) & 0xFF));
-        };
-        return (v >> 24) == (key >> 24) && distance(0) <= t && distance(8) <= t && distance(16) <= t;
-    };
+    // Byte by byte, as loops the compiler runs on many bytes at once: the distance from
+    // the key's byte beyond the tolerance (none allowed in the high byte), then a value
+    // whose four bytes are all within is near.
+    const auto t = static_cast<std::uint8_t>(std::clamp(tolerance, 0, 255));
+    const std::uint32_t allowedWord = t | std::uint32_t{t} << 8 | std::uint32_t{t} << 16;
+    std::uint8_t keys[256], allowed[256];
+    for (unsigned i = 0; i < 64; ++i) {
+        std::memcpy(keys + 4 * i, &key, 4);
+        std::memcpy(allowed + 4 * i, &allowedWord, 4);
+    }
     for (std::size_t x = 0; x < paddedWidth; x += 64) {
-        std::uint64_t w = 0;
-        for (unsigned i = 0; i < 64; ++i)
-            w |= std::uint64_t{near(values[x + i])} << i;
-        words[x / 64] = key == kPadValue ? 0 : w;
+        std::uint8_t bytes[256], beyond[256];
+        std::memcpy(bytes, values + x, sizeof bytes);
+        for (unsigned j = 0; j < 256; ++j) {
+            const auto distance = static_cast<std::uint8_t>(std::max(bytes[j], keys[j]) - std::min(bytes[j], keys[j]));
+            beyond[j] = static_cast<std::uint8_t>(distance > allowed[j] ? distance - allowed[j] : 0);
+        }
+        std::uint8_t near[64];
+        for (unsigned i = 0; i < 64; ++i) {
+            std::uint32_t lane;
+            std::memcpy(&lane, beyond + 4 * i, 4);
+            near[i] = lane == 0;
+        }
+        words[x / 64] = key == kPadValue ? 0 : gatherBits(near);
     }
 }
 

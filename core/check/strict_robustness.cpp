@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -41,19 +42,71 @@ std::uint32_t distancePortable(const Probes& p, std::int32_t x)
     return most[3] != 0 ? kNeverMatches : std::max({most[0], most[1], most[2]});
 }
 
-std::uint32_t leastDistancePortable(const Probes& p, std::int32_t from, std::int32_t to)
+// A block of points whose distances so far all reach the least found cannot lower it:
+// whether any of the sixteen is still below it.
+bool anyBelow(const std::uint8_t (&most)[64], std::uint32_t least)
 {
-    std::uint32_t least = kNeverMatches;
-    for (std::int32_t x = from; x < to; ++x)
+    // Colour bytes must stay under the least, the high byte at 0.
+    const auto limit = static_cast<std::uint8_t>(std::min<std::uint32_t>(least - 1, 255));
+    std::uint8_t over[64];
+    for (int j = 0; j < 64; ++j) {
+        const std::uint8_t allowed = j % 4 == 3 ? 0 : limit;
+        over[j] = static_cast<std::uint8_t>(most[j] > allowed ? most[j] - allowed : 0);
+    }
+    std::uint32_t lanes[16];
+    std::memcpy(lanes, over, sizeof lanes);
+    bool any = false;
+    for (std::uint32_t lane : lanes)
+        any |= lane == 0;
+    return any;
+}
+
+std::uint32_t leastDistancePortable(const Probes& p, std::int32_t from, std::int32_t to, std::uint32_t least)
+{
+    // Sixteen points at a time as 64 bytes, in loops the compiler runs on many bytes at
+    // once: each probe's byte differences from its key, kept as their largest.
+    constexpr int kPoints = 16;
+    std::uint8_t keys[9][4 * kPoints];
+    for (std::size_t k = 0; k < 9; ++k)
+        for (int i = 0; i < kPoints; ++i)
+            std::memcpy(keys[k] + 4 * i, &p.keys[k], 4);
+    std::int32_t x = from;
+    for (; x + kPoints <= to; x += kPoints) {
+        if (least == 0)
+            return 0; // nothing lies nearer than an exact copy
+        std::uint8_t most[4 * kPoints] = {};
+        for (std::size_t k = 0; k < 9; ++k) {
+            std::uint8_t bytes[4 * kPoints];
+            std::memcpy(bytes, p.at[k] + x, sizeof bytes);
+            for (int j = 0; j < 4 * kPoints; ++j) {
+                const auto difference = static_cast<std::uint8_t>(std::max(bytes[j], keys[k][j])
+                                                                  - std::min(bytes[j], keys[k][j]));
+                most[j] = std::max(most[j], difference);
+            }
+            // After the centre, most blocks are already too far to matter.
+            if (k == 0 && !anyBelow(most, least))
+                break;
+        }
+        // Then each point's distance, again on all sixteen at once.
+        std::uint32_t lanes[kPoints];
+        std::memcpy(lanes, most, sizeof lanes);
+        for (int i = 0; i < kPoints; ++i) {
+            const std::uint32_t v = lanes[i];
+            const std::uint32_t colour = std::max(std::max(v & 0xFF, (v >> 8) & 0xFF), (v >> 16) & 0xFF);
+            least = std::min(least, (v >> 24) != 0 ? std::uint32_t{kNeverMatches} : colour);
+        }
+    }
+    for (; x < to; ++x)
         least = std::min(least, distancePortable(p, x));
     return least;
 }
 
 #ifdef HEXOPAL_X86_VECTORS
 // The least of a vector's lanes and of the points past its last whole step.
-std::uint32_t leastWithRest(std::span<const std::uint32_t> lanes, const Probes& p, std::int32_t from, std::int32_t to)
+std::uint32_t leastWithRest(std::span<const std::uint32_t> lanes, const Probes& p, std::int32_t from, std::int32_t to,
+                            std::uint32_t bound)
 {
-    std::uint32_t least = leastDistancePortable(p, from, to);
+    std::uint32_t least = leastDistancePortable(p, from, to, bound);
     for (std::uint32_t lane : lanes)
         least = std::min(least, lane);
     return least;
@@ -61,7 +114,8 @@ std::uint32_t leastWithRest(std::span<const std::uint32_t> lanes, const Probes& 
 
 // Eight points at a time: the byte differences of the nine points kept as their largest
 // per byte, then the three colour bytes' largest, or 256 and more for a high byte.
-__attribute__((target("avx2"))) std::uint32_t leastDistanceAvx2(const Probes& p, std::int32_t from, std::int32_t to)
+__attribute__((target("avx2"))) std::uint32_t leastDistanceAvx2(const Probes& p, std::int32_t from, std::int32_t to,
+                                                                std::uint32_t bound)
 {
     __m256i keys[9];
     for (std::size_t k = 0; k < 9; ++k)
@@ -84,12 +138,12 @@ __attribute__((target("avx2"))) std::uint32_t leastDistanceAvx2(const Probes& p,
     }
     alignas(32) std::uint32_t lanes[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), least);
-    return leastWithRest(lanes, p, x, to);
+    return leastWithRest(lanes, p, x, to, bound);
 }
 
 // The same sixteen points at a time.
 __attribute__((target("avx512f,avx512bw"))) std::uint32_t leastDistance512(const Probes& p, std::int32_t from,
-                                                                           std::int32_t to)
+                                                                           std::int32_t to, std::uint32_t bound)
 {
     __m512i keys[9];
     for (std::size_t k = 0; k < 9; ++k)
@@ -112,11 +166,12 @@ __attribute__((target("avx512f,avx512bw"))) std::uint32_t leastDistance512(const
     }
     alignas(64) std::uint32_t lanes[16];
     _mm512_store_si512(lanes, least);
-    return leastWithRest(lanes, p, x, to);
+    return leastWithRest(lanes, p, x, to, bound);
 }
 #endif
 
-using LeastDistance = std::uint32_t (*)(const Probes&, std::int32_t, std::int32_t);
+// The least distance over the points from .. to - 1, or `bound` when none is less.
+using LeastDistance = std::uint32_t (*)(const Probes&, std::int32_t, std::int32_t, std::uint32_t);
 
 LeastDistance leastDistance()
 {
@@ -202,10 +257,9 @@ StrictRobustness strictRobustness(const Bitmap& bitmap, const PointPattern& patt
         for (std::size_t k = 0; k < 9; ++k)
             probes.at[k] = rows.row(y + offsets[k].y) + offsets[k].x;
         if (y == pattern.point.y && pattern.point.x >= 0 && pattern.point.x < width)
-            elsewhere = std::min(
-                {elsewhere, least(probes, 0, pattern.point.x), least(probes, pattern.point.x + 1, width)});
+            elsewhere = least(probes, pattern.point.x + 1, width, least(probes, 0, pattern.point.x, elsewhere));
         else
-            elsewhere = std::min(elsewhere, least(probes, 0, width));
+            elsewhere = least(probes, 0, width, elsewhere);
     }
     found.elsewhere = static_cast<int>(elsewhere);
     return found;

@@ -104,8 +104,9 @@ TEST_P(StrictRobustnessForms, NoiseOfKnownSizeGivesTheFigureAtItsBoundary)
             p.tolerance = t;
             const TestMatches m = checkTest(b, p, TestForm::Strict);
             EXPECT_EQ(m.passes(copy), t == noise) << "tolerance " << t;
-            if (t < noise)
+            if (t < noise) {
                 EXPECT_EQ(m.count(), 1) << "tolerance " << t;
+            }
         }
     }
 }

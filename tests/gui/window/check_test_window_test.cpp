@@ -83,12 +83,12 @@ TEST_F(CheckMenu, CheckCountsBothTestsAndSaysTheSmallestUniqueStep)
     EXPECT_EQ(status(),
               "Copied test (step 2): 3 points; strict test (step 2): 2 points. Smallest unique step: 1. "
               "Robustness: an exact copy exists elsewhere.");
-    // Step 1 singles the point out: then no smaller step is offered. kCopy's right
-    // neighbour, black against white, is the nearest: 255 away.
+    // Step 1 singles the point out: then no smaller step is offered. The nearest other
+    // point is the grey neighbour 0x808080 among white ones: 128 from red in each channel.
     form->control<RadioGroup>("RadioGroup_step")->setItemIndex(0);
     trigger("ActionCheckTest");
     EXPECT_TRUE(status().endsWith("; strict test (step 1): 1 point, only the picked one. Robustness: unique up to "
-                                  "tolerance 254."))
+                                  "tolerance 127."))
         << status().toStdString();
     // "step" unchecked: the copied fragment tests the colour alone.
     form->control<QCheckBox>("CheckBox_sixty")->setChecked(false);
@@ -522,7 +522,8 @@ namespace {
 ModalStep keysIntoDialog(const QStringList& keys, const QString& typed = {})
 {
     return [keys, typed](QWidget* dialog) {
-        ASSERT_TRUE(waitForKeyboard(dialog)) << "the dialog never had the keyboard";
+        ASSERT_TRUE(QTest::qWaitFor([dialog] { return dialog->focusWidget() != nullptr; }, 5000));
+        ASSERT_TRUE(waitForKeyboard(dialog->focusWidget())) << "the dialog never had the keyboard";
         ASSERT_TRUE(realKey(QStringLiteral("ctrl+a")));
         if (!typed.isEmpty()) {
             ASSERT_TRUE(realType(typed));
@@ -545,16 +546,17 @@ protected:
             GTEST_SKIP() << "xdotool is not installed";
         CheckMenu::SetUp();
         ASSERT_TRUE(showActive());
-        ASSERT_TRUE(waitForKeyboard(form.get()));
         ASSERT_TRUE(realClick(form->image(), QPoint(kPicked.x, kPicked.y)));
         ASSERT_TRUE(QTest::qWaitFor([&] { return text("Edit_x") == "20"; }, 5000));
     }
-    // Presses the keys of a command and waits until the status text starts so.
+    // Presses the keys of a command and waits until the status text starts so. A press
+    // on the status text first gives the window the keyboard, as a closed dialog may
+    // have left it nowhere.
     bool command(const QString& keys, const QString& statusStart, std::vector<ModalStep> steps = {})
     {
         runWithModalSteps(
             [&] {
-                if (realKey(keys))
+                if (realClick(form->statusText()) && realKey(keys))
                     QTest::qWaitFor([&] { return status().startsWith(statusStart); }, 10000);
             },
             std::move(steps));
@@ -571,10 +573,9 @@ TEST_F(X11CheckCaptures, ToleranceTypedIntoItsDialogShowsInTheCheck)
               "Copied test (step 2): 3 points; strict test (step 2, tolerance 16): 2 points. Smallest unique "
               "step: 1. Robustness: an exact copy exists elsewhere.");
     // Escape leaves the tolerance as it was.
-    ASSERT_TRUE(waitForKeyboard(form.get()));
     const int steps = runWithModalSteps(
         [&] {
-            if (realKey("ctrl+shift+t"))
+            if (realClick(form->statusText()) && realKey("ctrl+shift+t"))
                 QTest::qWait(1500);
         },
         {keysIntoDialog({"Escape"}, "200")});
@@ -598,7 +599,6 @@ TEST_F(X11CheckCaptures, ChecksAgainstAFileAndTheClipboardsPicture)
     ASSERT_EQ(
         QProcess::execute("xclip", {"-selection", "clipboard", "-t", "image/png", "-i", QString::fromStdString(png)}),
         0);
-    ASSERT_TRUE(waitForKeyboard(form.get()));
     ASSERT_TRUE(command("ctrl+shift+t", "Tolerance of", {keysIntoDialog({"Return"}, "10")}));
     ASSERT_TRUE(command("ctrl+shift+v", "Against")) << status().toStdString();
     EXPECT_EQ(status(),
