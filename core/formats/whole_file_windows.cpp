@@ -1,6 +1,6 @@
 // Reading and replacing whole files on Windows, through the Win32 API; the POSIX form
 // beside it does the same with descriptors.
-#include "whole_file.h"
+#include "formats/whole_file.h"
 
 #include <algorithm>
 #include <atomic>
@@ -13,8 +13,8 @@
 #endif
 #include <windows.h>
 
-#include "error_text.h"
-#include "messages.h"
+#include "base/error_text.h"
+#include "base/messages.h"
 
 namespace hexopal {
 
