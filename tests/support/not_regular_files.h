@@ -1,7 +1,8 @@
 #pragma once
 // Things at a name that are not regular files, made in a test's folder: a named
 // pipe, a folder, a socket and a device node. Each maker gives the name, or an
-// empty name when it cannot be made here (a device node needs root).
+// empty name when it cannot be made here (a device node needs root; Windows has no
+// socket at a name, and its pipes have names of their own).
 
 #include <filesystem>
 #include <functional>

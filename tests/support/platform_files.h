@@ -5,19 +5,13 @@
 #include <filesystem>
 #include <string>
 
-#ifdef _WIN32
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#else
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
-#include "support/not_regular_files.h"
+#include "support/not_regular_files.h" // brings <windows.h> on Windows, and the test pipes
 
 #ifdef _WIN32
 
