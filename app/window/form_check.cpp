@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 
+#include "base/messages.h"
 #include "check/check_summary.h"
 #include "check/fragments.h"
 #include "check/picture_check.h"
@@ -16,19 +17,13 @@
 #include "window/error_display.h"
 #include "window/tform1.h"
 
-namespace {
-
-const QString kPickFirst = QStringLiteral("Pick a point first: the tests are made from the picked point.");
-
-} // namespace
-
 std::optional<hexopal::PointPattern> TForm1::pickedPattern(const hexopal::Bitmap& bitmap) const
 {
-    if (readout("Edit_x")->text().isEmpty())
+    if (!pick_)
         return std::nullopt;
     // The colour the copy button writes (the pick's), and the neighbours it would read now.
-    const int step = control<RadioGroup>("RadioGroup_step")->itemIndex() + 1;
-    return hexopal::readPattern(bitmap, {LastPickX, LastPickY}, swatch("ShapeColorA")->brushColour(), step);
+    const int step = ui.RadioGroup_step->itemIndex() + 1;
+    return hexopal::readPattern(bitmap, pick_->point, pick_->colour, step);
 }
 
 void TForm1::ActionCheckTestExecute()
@@ -36,12 +31,11 @@ void TForm1::ActionCheckTestExecute()
     const hexopal::Bitmap& bitmap = *unwrap(picture_.drawingAccess());
     const auto pattern = pickedPattern(bitmap);
     if (!pattern) {
-        statusText()->setText(kPickFirst);
+        statusText()->setText(QString::fromLatin1(hexopal::kPickFirst));
         return;
     }
     hexopal::CheckFindings found;
-    found.copiedForm = control<QCheckBox>("CheckBox_sixty")->isChecked() ? hexopal::TestForm::CopiedIf
-                                                                         : hexopal::TestForm::PointOnly;
+    found.copiedForm = ui.CheckBox_sixty->isChecked() ? hexopal::TestForm::CopiedIf : hexopal::TestForm::PointOnly;
     found.step = pattern->step;
     auto overlay = std::make_shared<CheckOverlay>();
     overlay->pictureRevision = picture_.revision();
@@ -51,35 +45,36 @@ void TForm1::ActionCheckTestExecute()
     found.strict = {overlay->strict.count(), overlay->strict.passes(pattern->point)};
     if (hexopal::strictNeedsUniqueStep(found.strict))
         found.uniqueStep = hexopal::smallestUniqueStep(bitmap, pattern->point, pattern->centre);
-    image1_->setCheckOverlay(std::move(overlay));
+    ui.Image1->setCheckOverlay(std::move(overlay));
     statusText()->setText(QString::fromStdString(hexopal::checkSummary(found)));
 }
 
 void TForm1::stepToMatch(bool forward)
 {
-    const CheckOverlay* overlay = image1_->checkOverlay();
+    const CheckOverlay* overlay = ui.Image1->checkOverlay();
     if (overlay == nullptr) {
-        statusText()->setText(QStringLiteral("No check of this picture: run Check test first."));
+        statusText()->setText(QString::fromLatin1(hexopal::kNoCheckYet));
         return;
     }
-    const hexopal::Point from{LastPickX, LastPickY};
+    // A check is made from a pick, so there is one.
+    const hexopal::Point from = pick_ ? pick_->point : hexopal::Point{};
     const auto to = forward ? overlay->copied.next(from) : overlay->copied.previous(from);
     if (!to) {
-        statusText()->setText(QStringLiteral("The checked test passes nowhere in this picture."));
+        statusText()->setText(QString::fromLatin1(hexopal::kNoMatches));
         return;
     }
     // Picked as a press there would pick it; the marks stay for the next step.
     Image1MouseDown(Qt::LeftButton, Qt::NoModifier, to->x, to->y);
-    const QRectF at = image1_->pictureToView(QRectF(to->x, to->y, 1, 1));
+    const QRectF at = ui.Image1->pictureToView(QRectF(to->x, to->y, 1, 1));
     scrollBox()->ensureVisible(static_cast<int>(at.center().x()), static_cast<int>(at.center().y()), 40, 40);
     const bool strict = overlay->strict.passes(*to);
-    statusText()->setText(QStringLiteral("Match %1 of %2 at X %3, Y %4%5")
-                              .arg(overlay->copied.rank(*to) + 1)
-                              .arg(overlay->copied.count())
-                              .arg(to->x)
-                              .arg(to->y)
-                              .arg(strict ? QStringLiteral("; the strict test passes here too.")
-                                          : QStringLiteral("; the strict test fails here.")));
+    statusText()->setText(
+        QString::fromLatin1(hexopal::kMatchAt)
+            .arg(overlay->copied.rank(*to) + 1)
+            .arg(overlay->copied.count())
+            .arg(to->x)
+            .arg(to->y)
+            .arg(QString::fromLatin1(strict ? hexopal::kMatchStrictPasses : hexopal::kMatchStrictFails)));
 }
 
 void TForm1::ActionNextMatchExecute() { stepToMatch(true); }
@@ -91,30 +86,30 @@ void TForm1::copyStrictText(const QString& what, PatternWriter write)
     const hexopal::Bitmap& bitmap = *unwrap(picture_.drawingAccess());
     const auto pattern = pickedPattern(bitmap);
     if (!pattern) {
-        statusText()->setText(kPickFirst);
+        statusText()->setText(QString::fromLatin1(hexopal::kPickFirst));
         return;
     }
     PutTextOnClipboard(write(*pattern, bitmap));
-    statusText()->setText(what + QStringLiteral(" copied to the clipboard."));
+    statusText()->setText(what + QString::fromLatin1(hexopal::kCopiedToClipboard));
 }
 
 void TForm1::ActionStrictCppExecute()
 {
-    copyStrictText(QStringLiteral("Strict test (C++)"), [](const hexopal::PointPattern& p, const hexopal::Bitmap&) {
-        return hexopal::strictCppFragment(p);
-    });
+    copyStrictText(
+        QString::fromLatin1(hexopal::kStrictCppCopy),
+        [](const hexopal::PointPattern& p, const hexopal::Bitmap&) { return hexopal::strictCppFragment(p); });
 }
 
 void TForm1::ActionStrictPythonExecute()
 {
-    copyStrictText(QStringLiteral("Strict test (Python)"), [](const hexopal::PointPattern& p, const hexopal::Bitmap&) {
-        return hexopal::strictPythonFragment(p);
-    });
+    copyStrictText(
+        QString::fromLatin1(hexopal::kStrictPythonCopy),
+        [](const hexopal::PointPattern& p, const hexopal::Bitmap&) { return hexopal::strictPythonFragment(p); });
 }
 
 void TForm1::ActionStrictAutoHotkeyExecute()
 {
-    copyStrictText(QStringLiteral("Strict test (AutoHotkey)"),
+    copyStrictText(QString::fromLatin1(hexopal::kStrictAutoHotkeyCopy),
                    [](const hexopal::PointPattern& p, const hexopal::Bitmap& b) {
                        return hexopal::strictAutoHotkeyFragment(p, b.width(), b.height());
                    });
@@ -122,6 +117,6 @@ void TForm1::ActionStrictAutoHotkeyExecute()
 
 void TForm1::ActionNinePointsExecute()
 {
-    copyStrictText(QStringLiteral("The nine points"),
+    copyStrictText(QString::fromLatin1(hexopal::kNinePointsCopy),
                    [](const hexopal::PointPattern& p, const hexopal::Bitmap&) { return hexopal::ninePointsData(p); });
 }

@@ -56,10 +56,11 @@ protected:
     {
         FormTest::SetUp();
         form->picture().replace(scene());
-        form->control<QCheckBox>("CheckBox_sixty")->setChecked(true);
-        form->control<RadioGroup>("RadioGroup_step")->setItemIndex(1); // step 2
+        form->ui.CheckBox_sixty->setChecked(true);
+        form->ui.RadioGroup_step->setItemIndex(1); // step 2
     }
-    void trigger(const char* action) { form->action(action)->trigger(); }
+    void trigger(QAction* action) { action->trigger(); }
+    static std::string nameOf(const QAction* a) { return a->objectName().toStdString(); }
     QString status() const { return form->statusText()->text(); }
     QString clipboard() const { return QApplication::clipboard()->text(); }
     QColor shownAt(Point p) const { return form->image()->grab().toImage().pixelColor(p.x, p.y); }
@@ -68,31 +69,31 @@ protected:
 TEST_F(CheckMenu, CheckCountsBothTestsAndSaysTheSmallestUniqueStep)
 {
     pressImage(kPicked.x, kPicked.y);
-    trigger("ActionCheckTest");
+    trigger(form->ui.ActionCheckTest);
     EXPECT_EQ(status(), "Copied test (step 2): 3 points; strict test (step 2): 2 points. Smallest unique step: 1.");
     // Step 1 singles the point out: then no smaller step is offered.
-    form->control<RadioGroup>("RadioGroup_step")->setItemIndex(0);
-    trigger("ActionCheckTest");
+    form->ui.RadioGroup_step->setItemIndex(0);
+    trigger(form->ui.ActionCheckTest);
     EXPECT_TRUE(status().endsWith("; strict test (step 1): 1 point, only the picked one.")) << status().toStdString();
     // "step" unchecked: the copied fragment tests the colour alone.
-    form->control<QCheckBox>("CheckBox_sixty")->setChecked(false);
-    trigger("ActionCheckTest");
+    form->ui.CheckBox_sixty->setChecked(false);
+    trigger(form->ui.ActionCheckTest);
     EXPECT_TRUE(status().startsWith("Copied test (colour only): 2 points; strict test (step 1)"))
         << status().toStdString();
 }
 
 TEST_F(CheckMenu, CommandsNeedAPick)
 {
-    const char* needPick[] = {"ActionCheckTest", "ActionStrictCpp", "ActionStrictPython", "ActionStrictAutoHotkey",
-                              "ActionNinePoints"};
+    QAction* const needPick[] = {form->ui.ActionCheckTest, form->ui.ActionStrictCpp, form->ui.ActionStrictPython,
+                                 form->ui.ActionStrictAutoHotkey, form->ui.ActionNinePoints};
     QApplication::clipboard()->setText("kept");
-    for (const char* action : needPick) {
+    for (QAction* action : needPick) {
         form->statusText()->setText("before");
         trigger(action);
-        EXPECT_EQ(status(), "Pick a point first: the tests are made from the picked point.") << action;
+        EXPECT_EQ(status(), "Pick a point first: the tests are made from the picked point.") << nameOf(action);
     }
     EXPECT_EQ(clipboard(), "kept");
-    trigger("ActionNextMatch");
+    trigger(form->ui.ActionNextMatch);
     EXPECT_EQ(status(), "No check of this picture: run Check test first.");
 }
 
@@ -101,11 +102,11 @@ TEST_F(CheckMenu, AnIconOrMetafileCannotBeCheckedAndKeepsTheClipboard)
     pressImage(kPicked.x, kPicked.y);
     form->picture().replace(Graphic{GraphicFormat::Icon, {0, 0, 1, 0}, 16, 16});
     QApplication::clipboard()->setText("kept");
-    for (const char* action :
-         {"ActionCheckTest", "ActionStrictCpp", "ActionStrictPython", "ActionStrictAutoHotkey", "ActionNinePoints"}) {
+    for (QAction* action : {form->ui.ActionCheckTest, form->ui.ActionStrictCpp, form->ui.ActionStrictPython,
+                            form->ui.ActionStrictAutoHotkey, form->ui.ActionNinePoints}) {
         const auto shown = collectMessages([&] { trigger(action); });
-        ASSERT_EQ(shown.size(), 1u) << action;
-        EXPECT_EQ(shown[0].text, "Can only modify an image if it contains a bitmap.") << action;
+        ASSERT_EQ(shown.size(), 1u) << nameOf(action);
+        EXPECT_EQ(shown[0].text, "Can only modify an image if it contains a bitmap.") << nameOf(action);
     }
     EXPECT_EQ(clipboard(), "kept");
     EXPECT_EQ(form->image()->checkOverlay(), nullptr);
@@ -116,7 +117,7 @@ TEST_F(CheckMenu, MarksAreDrawnOnTheViewNeverIntoThePicture)
     pressImage(kPicked.x, kPicked.y);
     const std::vector<std::uint8_t> before(form->picture().bitmap()->bytes().begin(),
                                            form->picture().bitmap()->bytes().end());
-    trigger("ActionCheckTest");
+    trigger(form->ui.ActionCheckTest);
     ASSERT_NE(form->image()->checkOverlay(), nullptr);
     // Passing points are tinted on screen; the picture's bytes are as they were.
     EXPECT_NE(shownAt(kPairOnly), QColor(Qt::white));
@@ -129,23 +130,23 @@ TEST_F(CheckMenu, MarksAreDrawnOnTheViewNeverIntoThePicture)
 TEST_F(CheckMenu, MarksGoAfterTheNextPressAPictureChangeOrAFill)
 {
     pressImage(kPicked.x, kPicked.y);
-    trigger("ActionCheckTest");
-    trigger("ActionNextMatch"); // a pick by the command keeps them
+    trigger(form->ui.ActionCheckTest);
+    trigger(form->ui.ActionNextMatch); // a pick by the command keeps them
     EXPECT_NE(form->image()->checkOverlay(), nullptr);
     pressImage(5, 5);
     EXPECT_EQ(form->image()->checkOverlay(), nullptr);
     EXPECT_EQ(shownAt(kPairOnly), QColor(Qt::white));
 
     pressImage(kPicked.x, kPicked.y);
-    trigger("ActionCheckTest");
-    form->control<QPushButton>("BitBtn12")->click(); // "Clear image"
+    trigger(form->ui.ActionCheckTest);
+    form->ui.BitBtn12->click(); // "Clear image"
     EXPECT_EQ(form->image()->checkOverlay(), nullptr);
-    trigger("ActionNextMatch");
+    trigger(form->ui.ActionNextMatch);
     EXPECT_EQ(status(), "No check of this picture: run Check test first.");
 
     form->picture().replace(scene());
     pressImage(kPicked.x, kPicked.y);
-    trigger("ActionCheckTest");
+    trigger(form->ui.ActionCheckTest);
     form->picture().replace(scene());
     EXPECT_EQ(form->image()->checkOverlay(), nullptr);
 }
@@ -153,28 +154,28 @@ TEST_F(CheckMenu, MarksGoAfterTheNextPressAPictureChangeOrAFill)
 TEST_F(CheckMenu, NextAndPreviousPickMatchesColumnByColumnAndGoRound)
 {
     pressImage(kPicked.x, kPicked.y);
-    trigger("ActionCheckTest");
+    trigger(form->ui.ActionCheckTest);
     struct Step {
-        const char* action;
+        QAction* action;
         Point at;
         const char* status;
     };
     const Step steps[] = {
-        {"ActionNextMatch", kCopy, "Match 2 of 3 at X 40, Y 10; the strict test passes here too."},
-        {"ActionNextMatch", kPairOnly, "Match 3 of 3 at X 50, Y 30; the strict test fails here."},
-        {"ActionNextMatch", kPicked, "Match 1 of 3 at X 20, Y 20; the strict test passes here too."},
-        {"ActionPreviousMatch", kPairOnly, "Match 3 of 3 at X 50, Y 30; the strict test fails here."},
-        {"ActionPreviousMatch", kCopy, "Match 2 of 3 at X 40, Y 10; the strict test passes here too."},
+        {form->ui.ActionNextMatch, kCopy, "Match 2 of 3 at X 40, Y 10; the strict test passes here too."},
+        {form->ui.ActionNextMatch, kPairOnly, "Match 3 of 3 at X 50, Y 30; the strict test fails here."},
+        {form->ui.ActionNextMatch, kPicked, "Match 1 of 3 at X 20, Y 20; the strict test passes here too."},
+        {form->ui.ActionPreviousMatch, kPairOnly, "Match 3 of 3 at X 50, Y 30; the strict test fails here."},
+        {form->ui.ActionPreviousMatch, kCopy, "Match 2 of 3 at X 40, Y 10; the strict test passes here too."},
     };
     for (const Step& s : steps) {
         trigger(s.action);
         EXPECT_EQ(status(), s.status);
         // Picked as a press would: readouts, recorded point and grid.
-        EXPECT_EQ(text("Edit_x"), QString::number(s.at.x));
-        EXPECT_EQ(text("Edit_y"), QString::number(s.at.y));
+        EXPECT_EQ(form->ui.Edit_x->text(), QString::number(s.at.x));
+        EXPECT_EQ(form->ui.Edit_y->text(), QString::number(s.at.y));
         EXPECT_EQ(LastPickX, s.at.x);
         EXPECT_EQ(LastPickY, s.at.y);
-        EXPECT_EQ(form->cell({5, 5})->brushColour(), form->picture().bitmap()->pixel(s.at.x, s.at.y));
+        EXPECT_EQ(form->ui.cell({5, 5})->brushColour(), form->picture().bitmap()->pixel(s.at.x, s.at.y));
     }
 }
 
@@ -185,12 +186,12 @@ TEST_F(CheckMenu, AFarMatchIsScrolledIntoView)
     b.setPixel(3, 3, kRed);
     b.setPixel(1000, 700, kRed);
     form->picture().replace(std::move(b));
-    form->control<QCheckBox>("CheckBox_sixty")->setChecked(false);
+    form->ui.CheckBox_sixty->setChecked(false);
     form->show();
     pressImage(3, 3);
-    trigger("ActionCheckTest");
-    trigger("ActionNextMatch");
-    EXPECT_EQ(text("Edit_x"), "1000");
+    trigger(form->ui.ActionCheckTest);
+    trigger(form->ui.ActionNextMatch);
+    EXPECT_EQ(form->ui.Edit_x->text(), "1000");
     QScrollArea* box = form->scrollBox();
     const QPoint shown = form->image()->mapTo(box->viewport(), QPoint(1000, 700));
     EXPECT_TRUE(box->viewport()->rect().contains(shown)) << shown.x() << ", " << shown.y();
@@ -200,19 +201,19 @@ TEST_F(CheckMenu, StrictTestsAndNinePointsGoToTheClipboard)
 {
     pressImage(kPicked.x, kPicked.y);
     const PointPattern p = readPattern(*form->picture().bitmap(), kPicked, kRed, 2);
-    const std::pair<const char*, std::string> copies[] = {
-        {"ActionStrictCpp", strictCppFragment(p)},
-        {"ActionStrictPython", strictPythonFragment(p)},
-        {"ActionStrictAutoHotkey", strictAutoHotkeyFragment(p, 60, 40)},
-        {"ActionNinePoints", ninePointsData(p)},
+    const std::pair<QAction*, std::string> copies[] = {
+        {form->ui.ActionStrictCpp, strictCppFragment(p)},
+        {form->ui.ActionStrictPython, strictPythonFragment(p)},
+        {form->ui.ActionStrictAutoHotkey, strictAutoHotkeyFragment(p, 60, 40)},
+        {form->ui.ActionNinePoints, ninePointsData(p)},
     };
     for (const auto& [action, expected] : copies) {
         trigger(action);
-        EXPECT_EQ(clipboard().toStdString(), expected) << action;
+        EXPECT_EQ(clipboard().toStdString(), expected) << nameOf(action);
     }
     EXPECT_TRUE(clipboard().startsWith("20, 20, 255, #FF0000\n18, 18, 1052688, #101010\n"));
     // The copy button beside Y keeps its own text.
-    form->control<QPushButton>("BitBtn11")->click();
+    form->ui.BitBtn11->click();
     EXPECT_TRUE(
         clipboard().contains(" || c3==Image1->Canvas->Pixels[x+sz][y-sz] && c4==Image1->Canvas->Pixels[x-sz][y]\n"));
     EXPECT_FALSE(clipboard().contains("int x=cx"));
@@ -221,7 +222,7 @@ TEST_F(CheckMenu, StrictTestsAndNinePointsGoToTheClipboard)
 TEST_F(CheckMenu, MenuItemsHaveShortcutsAndTipsInTheStatusLine)
 {
     form->show();
-    QMenu* menu = form->menuBar()->findChild<QMenu*>("Check1");
+    QMenu* menu = form->ui.Check1;
     ASSERT_NE(menu, nullptr);
     menu->popup(form->mapToGlobal(QPoint(0, 0)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
@@ -253,14 +254,14 @@ TEST_F(X11CheckMenu, KeysCheckAndStepThroughMatches)
     };
     const QPoint at = form->image()->mapToGlobal(QPoint(kPicked.x, kPicked.y));
     ASSERT_TRUE(xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return text("Edit_x") == "20"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->ui.Edit_x->text() == "20"; }, 5000));
     ASSERT_TRUE(xdotool({"key", "ctrl+t"}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return status().startsWith("Copied test (step 2): 3 points;"); }, 5000))
         << status().toStdString();
     ASSERT_TRUE(xdotool({"key", "F3"}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return text("Edit_x") == "40"; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->ui.Edit_x->text() == "40"; }, 5000));
     ASSERT_TRUE(xdotool({"key", "shift+F3"}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return text("Edit_x") == "20"; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->ui.Edit_x->text() == "20"; }, 5000));
     EXPECT_EQ(status(), "Match 1 of 3 at X 20, Y 20; the strict test passes here too.");
 }
 
