@@ -7,7 +7,7 @@
 
 namespace form_ui_detail {
 template <typename Member> struct WidgetOf;
-template <typename W> struct WidgetOf<W* FormUi::*> {
+template <typename W> struct WidgetOf<W * FormUi::*> {
     using Type = W;
 };
 } // namespace form_ui_detail

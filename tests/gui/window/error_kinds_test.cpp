@@ -76,10 +76,12 @@ TEST_F(ErrorKinds, EachFailureReachesTheHandlerWithItsKind)
         {"no helper to draw with", drawWith(missing), ErrorKind::Plain},
         {"a file that is not there", [&] { form->OpenPictureFile(QString::fromStdString(folder.file("none.bmp"))); },
          ErrorKind::Plain},
-        {"a press on an icon", [&] {
+        {"a press on an icon",
+         [&] {
              form->picture().replace(hexopal::Graphic{hexopal::GraphicFormat::Icon, {0, 0, 1, 0}, 16, 16});
              form->Image1MouseDown(Qt::LeftButton, {}, 1, 1);
-         }, ErrorKind::Plain},
+         },
+         ErrorKind::Plain},
     };
     for (const auto& c : cases)
         EXPECT_EQ(kindReachingHandler(c.handler), c.kind) << c.name;
