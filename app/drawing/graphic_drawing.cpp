@@ -23,7 +23,7 @@ struct Drawing {
     std::vector<std::uint8_t> bytes;
     QImage icon;
     std::shared_ptr<QSvgRenderer> svg;
-    std::string failure;
+    hexopal::Error failure;
     // False when the failure lies with the metafile helper, which may be mended
     // while the program runs; such a drawing is not kept.
     bool lasting = true;
@@ -51,20 +51,21 @@ std::shared_ptr<const Drawing> makeDrawing(const hexopal::Graphic& graphic)
                                              "ico");
         }
         if (drawing->icon.isNull())
-            drawing->failure = hexopal::kIconNotValid;
+            drawing->failure = hexopal::makeError(hexopal::kIconNotValid);
         return drawing;
     }
     const hexopal::Result<QByteArray> svg = metafileToSvg(graphic);
     if (!svg) {
-        drawing->failure = svg.error().message;
-        drawing->lasting = isMetafileVerdict(svg.error());
+        drawing->failure = svg.error();
+        // The metafile's own fault is the same every time the same bytes are drawn.
+        drawing->lasting = svg.error().kind == hexopal::ErrorKind::MetafileNotValid;
         return drawing;
     }
     auto renderer = std::make_shared<QSvgRenderer>(*svg);
     if (renderer->isValid())
         drawing->svg = std::move(renderer);
     else
-        drawing->failure = hexopal::kMetafileNotValid;
+        drawing->failure = hexopal::makeError(hexopal::kMetafileNotValid, hexopal::ErrorKind::MetafileNotValid);
     return drawing;
 }
 
@@ -100,7 +101,7 @@ hexopal::Status checkGraphicDrawable(hexopal::Graphic& graphic)
 {
     const auto drawing = drawingOf(graphic);
     if (!drawing->drawable())
-        return hexopal::makeError(drawing->failure);
+        return drawing->failure;
     if (graphic.format == hexopal::GraphicFormat::Wmf && !hexopal::isPlaceableWmf(graphic.bytes)) {
         const QSize size = drawing->svg->defaultSize();
         graphic.width = std::max(0, size.width());
@@ -117,7 +118,7 @@ hexopal::Result<hexopal::Bitmap> rasteriseGraphic(const hexopal::Graphic& graphi
         return bitmap;
     // A helper that cannot draw now must not give a blank drawing.
     if (const auto drawing = drawingOf(graphic); !drawing->drawable())
-        return hexopal::makeError(drawing->failure);
+        return drawing->failure;
     QImage image(graphic.width, graphic.height, QImage::Format_RGB32);
     if (image.isNull())
         return hexopal::makeError(hexopal::kOutOfMemory);

@@ -57,7 +57,10 @@ hexopal::Error error(const char* message, std::initializer_list<QString> texts)
     return hexopal::makeError(filled.toStdString());
 }
 
-hexopal::Error notValid() { return hexopal::makeError(hexopal::kMetafileNotValid); }
+hexopal::Error notValid()
+{
+    return hexopal::makeError(hexopal::kMetafileNotValid, hexopal::ErrorKind::MetafileNotValid);
+}
 
 // The library that the dynamic loader could not find, from its one line of error.
 QString missingLibrary(const QByteArray& errorOutput)
@@ -90,8 +93,6 @@ hexopal::Error failureOf(const QProcess& process, const QByteArray& errorOutput)
 } // namespace
 
 MetafileHelper setMetafileHelper(MetafileHelper helper) { return std::exchange(currentHelper(), std::move(helper)); }
-
-bool isMetafileVerdict(const hexopal::Error& e) { return e.message == hexopal::kMetafileNotValid; }
 
 hexopal::Result<QByteArray> metafileToSvg(const hexopal::Graphic& metafile)
 {

@@ -16,10 +16,6 @@
 // fonts missing) or ended without a drawing for no reason of the file's.
 hexopal::Result<QByteArray> metafileToSvg(const hexopal::Graphic& metafile);
 
-// Whether a failure of metafileToSvg is about the metafile itself, and so the same
-// every time the same bytes are drawn.
-bool isMetafileVerdict(const hexopal::Error& error);
-
 // The helper program and its time limit; an empty program means the installed
 // helper. Tests put a misbehaving stand-in here.
 struct MetafileHelper {

@@ -110,7 +110,7 @@ public slots:
         }
         // 1: the user cancelled; 2 (and anything else): refused.
         if (code == 1)
-            settle(hexopal::makeError(hexopal::kScreenshotCancelled));
+            settle(hexopal::makeError(hexopal::kScreenshotCancelled, hexopal::ErrorKind::Cancelled));
         else if (code != 0)
             settle(hexopal::makeError(hexopal::kScreenshotRefused));
         else if (!uri.isLocalFile())

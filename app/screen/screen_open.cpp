@@ -27,7 +27,7 @@ hexopal::Result<std::unique_ptr<ScreenReader>> openScreen(std::string_view platf
     hexopal::Result<std::unique_ptr<X11Screen>> x11 = X11Screen::connect();
     if (x11)
         return std::unique_ptr<ScreenReader>(std::move(x11.value()));
-    if (x11.error().message == kXWayland)
+    if (x11.error().kind == hexopal::ErrorKind::XWayland)
         return portal();
     return x11.error();
 }

@@ -85,7 +85,8 @@ hexopal::Result<std::unique_ptr<X11Screen>> X11Screen::connect(const char* displ
     const bool xwayland = usable && isXWayland(c);
     if (!usable || xwayland) {
         xcb_disconnect(c); // also frees a connection that failed
-        return hexopal::makeError(xwayland ? kXWayland : hexopal::kNeedsX11);
+        return xwayland ? hexopal::makeError(kXWayland, hexopal::ErrorKind::XWayland)
+                        : hexopal::makeError(hexopal::kNeedsX11);
     }
     return std::unique_ptr<X11Screen>(new X11Screen(c, screenNumber));
 }

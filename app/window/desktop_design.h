@@ -9,6 +9,7 @@
 
 struct DesktopActionSpec {
     const char* name;
+    ActionMember member;
     const char* caption;
     const char* shortcuts; // ';'-separated, in QKeySequence's portable text
     Handler execute;

@@ -11,23 +11,27 @@
 
 class QWidget;
 
-// Thrown inside a handler to end it with one of the program's messages.
+// Thrown inside a handler to end it with one of the program's errors, its kind kept.
 class HandlerError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit HandlerError(hexopal::Error error) : std::runtime_error(error.message), error_(std::move(error)) { }
+    const hexopal::Error& error() const { return error_; }
+
+private:
+    hexopal::Error error_;
 };
 
 template <typename T> T unwrap(hexopal::Result<T> result)
 {
     if (!result)
-        throw HandlerError(result.error().message);
+        throw HandlerError(result.error());
     return std::move(result).value();
 }
 
 inline void unwrap(hexopal::Status status)
 {
     if (!status)
-        throw HandlerError(status.error().message);
+        throw HandlerError(status.error());
 }
 
 // Shows the message: title from the executable's name, "." appended by the rule.

@@ -11,61 +11,68 @@
 #include "widgets/picture_view.h"
 #include "widgets/swatch.h"
 #include "window/form_design.h"
+#include "window/form_ui_binding.h"
 #include "window/tform1.h"
 
 namespace {
 
+using U = FormUi;
+
 // Labels, captioned buttons and check boxes are named by their own text.
-const std::pair<const char*, const char*> kAccessibleNames[] = {
-    {"ScrollBox1", "Picture area"},
-    {"Image1", "Picture"},
-    {"Edit_color", "Picked colour (TColor)"},
-    {"BitBtn1", "Copy the picked colour"},
-    {"Edit_x", "Picked X"},
-    {"Edit_y", "Picked Y"},
-    {"BitBtn11", "Copy C++ declarations of the picked point"},
-    {"ShapeColorA", "Picked colour swatch"},
-    {"Button6", "Move to find"},
-    {"Edit_R", "Red of the picked colour"},
-    {"BitBtn4", "Copy the red value"},
-    {"Edit_G", "Green of the picked colour"},
-    {"BitBtn5", "Copy the green value"},
-    {"Edit_B", "Blue of the picked colour"},
-    {"BitBtn6", "Copy the blue value"},
-    {"Bevel3", "Grid frame"},
-    {"Edit_color_point", "Cell colour (TColor)"},
-    {"Shape_point_color", "Cell colour swatch"},
-    {"Bevel4", "Separator line"},
-    {"Edit_color_point_x", "Cell X"},
-    {"Edit_color_point_y", "Cell Y"},
-    {"BitBtn13", "Copy C++ declarations of the pressed cell"},
-    {"Bevel2", "Separator line"},
-    {"CColorGrid1", "Color box"},
-    {"Edit_fg", "Foreground colour (TColor)"},
-    {"BitBtn2", "Copy the foreground colour"},
-    {"Edit_bg", "Background colour (TColor)"},
-    {"BitBtn3", "Copy the background colour"},
-    {"ShapeColorB", "Dialog colour swatch"},
-    {"Edit_dlg_color", "Dialog colour (TColor)"},
-    {"BitBtn7", "Copy the dialog colour"},
-    {"Bevel1", "Separator line"},
-    {"Edit_value_to_find", "Value to find (TColor)"},
-    {"Shape_value_to_find", "Value to find swatch"},
-    {"BitBtn9", "Copy the value to find"},
-    {"ShapeColorFound", "Found colour swatch"},
-    {"Edit_found_color", "Found colour (TColor)"},
-    {"BitBtn8", "Copy the found colour"},
-    {"Edit_found_x", "Found X"},
-    {"Edit_found_y", "Found Y"},
-    {"Shape_def_colors", "Named colour swatch"},
-    {"ListBox_def_colors", "Named colors"},
-    {"Edit_def_colors", "Colour name"},
-    {"BitBtn10", "Copy the colour name"},
+// clang-format off
+const std::pair<ControlBinding, const char*> kAccessibleNames[] = {
+    {bound<&U::ScrollBox1>, "Picture area"},
+    {bound<&U::Image1>, "Picture"},
+    {bound<&U::Edit_color>, "Picked colour (TColor)"},
+    {bound<&U::BitBtn1>, "Copy the picked colour"},
+    {bound<&U::Edit_x>, "Picked X"},
+    {bound<&U::Edit_y>, "Picked Y"},
+    {bound<&U::BitBtn11>, "Copy C++ declarations of the picked point"},
+    {bound<&U::ShapeColorA>, "Picked colour swatch"},
+    {bound<&U::Button6>, "Move to find"},
+    {bound<&U::Edit_R>, "Red of the picked colour"},
+    {bound<&U::BitBtn4>, "Copy the red value"},
+    {bound<&U::Edit_G>, "Green of the picked colour"},
+    {bound<&U::BitBtn5>, "Copy the green value"},
+    {bound<&U::Edit_B>, "Blue of the picked colour"},
+    {bound<&U::BitBtn6>, "Copy the blue value"},
+    {bound<&U::Bevel3>, "Grid frame"},
+    {bound<&U::Edit_color_point>, "Cell colour (TColor)"},
+    {bound<&U::Shape_point_color>, "Cell colour swatch"},
+    {bound<&U::Bevel4>, "Separator line"},
+    {bound<&U::Edit_color_point_x>, "Cell X"},
+    {bound<&U::Edit_color_point_y>, "Cell Y"},
+    {bound<&U::BitBtn13>, "Copy C++ declarations of the pressed cell"},
+    {bound<&U::Bevel2>, "Separator line"},
+    {bound<&U::CColorGrid1>, "Color box"},
+    {bound<&U::Edit_fg>, "Foreground colour (TColor)"},
+    {bound<&U::BitBtn2>, "Copy the foreground colour"},
+    {bound<&U::Edit_bg>, "Background colour (TColor)"},
+    {bound<&U::BitBtn3>, "Copy the background colour"},
+    {bound<&U::ShapeColorB>, "Dialog colour swatch"},
+    {bound<&U::Edit_dlg_color>, "Dialog colour (TColor)"},
+    {bound<&U::BitBtn7>, "Copy the dialog colour"},
+    {bound<&U::Bevel1>, "Separator line"},
+    {bound<&U::Edit_value_to_find>, "Value to find (TColor)"},
+    {bound<&U::Shape_value_to_find>, "Value to find swatch"},
+    {bound<&U::BitBtn9>, "Copy the value to find"},
+    {bound<&U::ShapeColorFound>, "Found colour swatch"},
+    {bound<&U::Edit_found_color>, "Found colour (TColor)"},
+    {bound<&U::BitBtn8>, "Copy the found colour"},
+    {bound<&U::Edit_found_x>, "Found X"},
+    {bound<&U::Edit_found_y>, "Found Y"},
+    {bound<&U::Shape_def_colors>, "Named colour swatch"},
+    {bound<&U::ListBox_def_colors>, "Named colors"},
+    {bound<&U::Edit_def_colors>, "Colour name"},
+    {bound<&U::BitBtn10>, "Copy the colour name"},
 };
+// clang-format on
 
 // The window's areas, each named by its first control in the design.
 const char* const kAreaStarts[] = {"Label6",  "Label1",      "RadioGroup_step", "CheckBox_hide",
                                    "Label17", "ShapeColorB", "Button7",         "Label18"};
+
+const QString kLiveReadoutPurpose = QStringLiteral("Pixel under the pointer");
 
 bool startsArea(const char* name)
 {
@@ -90,25 +97,33 @@ std::vector<QWidget*> tabStopsOf(QWidget* control)
 
 void TForm1::describeControls()
 {
-    for (auto [name, accessible] : kAccessibleNames)
-        if (QWidget* w = control<QWidget>(name))
-            w->setAccessibleName(QString::fromUtf8(accessible));
+    for (auto [member, accessible] : kAccessibleNames)
+        member.widget(ui)->setAccessibleName(QString::fromUtf8(accessible));
     for (int i = 0; i < hexopal::kGridCells; ++i) {
         const hexopal::GridCell at = hexopal::cellAt(i);
-        cell(at)->setAccessibleName(QStringLiteral("Grid cell row %1, column %2").arg(at.row).arg(at.column));
+        ui.cell(at)->setAccessibleName(QStringLiteral("Grid cell row %1, column %2").arg(at.row).arg(at.column));
     }
     for (const ControlSpec& spec : formDesign())
         if (spec.kind == ControlKind::Marker)
-            control<QWidget>(spec.name)->setAccessibleName(QStringLiteral("Grid frame marker"));
+            spec.member.widget(ui)->setAccessibleName(QStringLiteral("Grid frame marker"));
+    // A name on the bar itself; the texts in it keep theirs.
     statusBar()->setAccessibleName(QStringLiteral("Status bar"));
-    liveReadout_->setAccessibleName(QStringLiteral("Pixel under the pointer"));
+    liveReadout_->setAccessibleDescription(kLiveReadoutPurpose);
+    showLiveReadout(QString());
+}
+
+void TForm1::showLiveReadout(const QString& text)
+{
+    liveReadout_->setText(text);
+    // A screen reader reads the values as the name; with none, what the field is for.
+    liveReadout_->setAccessibleName(text.isEmpty() ? kLiveReadoutPurpose : QString());
 }
 
 void TForm1::orderTabs()
 {
     // Only the picture itself takes the focus in the picture area, so that the arrow
     // keys move the pick there.
-    image1_->setFocusPolicy(Qt::StrongFocus);
+    ui.Image1->setFocusPolicy(Qt::StrongFocus);
     scrollBox()->setFocusPolicy(Qt::NoFocus);
     centralWidget()->setFocusPolicy(Qt::NoFocus);
 
@@ -125,7 +140,7 @@ void TForm1::orderTabs()
         std::vector<std::vector<QWidget*>> stops;
         std::vector<hexopal::Rect> boxes;
         for (const ControlSpec* spec : area)
-            if (auto found = tabStopsOf(control<QWidget>(spec->name)); !found.empty()) {
+            if (auto found = tabStopsOf(spec->member.widget(ui)); !found.empty()) {
                 stops.push_back(std::move(found));
                 boxes.push_back({spec->left, spec->top, spec->left + spec->width, spec->top + spec->height});
             }

@@ -33,8 +33,6 @@
 
 namespace {
 
-const QString kPickFirst = QStringLiteral("Pick a point first: the tests are made from the picked point.");
-
 QString message(const char* pattern, std::int64_t value)
 {
     return QString::fromStdString(hexopal::formatMessage(pattern, hexopal::decimal(value)));
@@ -44,13 +42,13 @@ QString message(const char* pattern, std::int64_t value)
 
 void TForm1::wireCheck()
 {
-    connect(image1_, &PictureView::checkEnded, this, &TForm1::checkEnded);
+    connect(ui.Image1, &PictureView::checkEnded, this, &TForm1::checkEnded);
     // The copied test's form and the step are part of the test that a check describes.
-    connect(control<QCheckBox>("CheckBox_sixty"), &QCheckBox::toggled, this, &TForm1::endCheck);
-    connect(control<RadioGroup>("RadioGroup_step"), &RadioGroup::itemIndexChanged, this, &TForm1::endCheck);
+    connect(ui.CheckBox_sixty, &QCheckBox::toggled, this, &TForm1::endCheck);
+    connect(ui.RadioGroup_step, &RadioGroup::itemIndexChanged, this, &TForm1::endCheck);
 }
 
-void TForm1::endCheck() { image1_->clearCheckOverlay(); }
+void TForm1::endCheck() { ui.Image1->clearCheckOverlay(); }
 
 void TForm1::checkEnded()
 {
@@ -67,11 +65,11 @@ void TForm1::showCheckStatus(const QString& text)
 
 std::optional<hexopal::PointPattern> TForm1::pickedPattern(const hexopal::Bitmap& bitmap) const
 {
-    if (readout("Edit_x")->text().isEmpty())
+    if (!pick_)
         return std::nullopt;
     // The colour the copy button writes (the pick's), and the neighbours it would read now.
-    const int step = control<RadioGroup>("RadioGroup_step")->itemIndex() + 1;
-    auto pattern = hexopal::readPattern(bitmap, {LastPickX, LastPickY}, swatch("ShapeColorA")->brushColour(), step);
+    const int step = ui.RadioGroup_step->itemIndex() + 1;
+    auto pattern = hexopal::readPattern(bitmap, pick_->point, pick_->colour, step);
     pattern.tolerance = tolerance_;
     return pattern;
 }
@@ -81,12 +79,11 @@ void TForm1::ActionCheckTestExecute()
     const hexopal::Bitmap& bitmap = *unwrap(picture_.drawingAccess());
     const auto pattern = pickedPattern(bitmap);
     if (!pattern) {
-        statusText()->setText(kPickFirst);
+        statusText()->setText(QString::fromLatin1(hexopal::kPickFirst));
         return;
     }
     hexopal::CheckFindings found;
-    found.copiedForm = control<QCheckBox>("CheckBox_sixty")->isChecked() ? hexopal::TestForm::CopiedIf
-                                                                         : hexopal::TestForm::PointOnly;
+    found.copiedForm = ui.CheckBox_sixty->isChecked() ? hexopal::TestForm::CopiedIf : hexopal::TestForm::PointOnly;
     found.step = pattern->step;
     found.tolerance = pattern->tolerance;
     auto overlay = std::make_shared<CheckOverlay>();
@@ -98,35 +95,35 @@ void TForm1::ActionCheckTestExecute()
     if (hexopal::strictNeedsUniqueStep(found.strict))
         found.uniqueStep = hexopal::smallestUniqueStep(bitmap, pattern->point, pattern->centre, pattern->tolerance);
     found.robustness = hexopal::strictRobustness(bitmap, *pattern);
-    image1_->setCheckOverlay(std::move(overlay));
+    ui.Image1->setCheckOverlay(std::move(overlay));
     showCheckStatus(QString::fromStdString(hexopal::checkSummary(found)));
 }
 
 void TForm1::stepToMatch(bool forward)
 {
-    const CheckOverlay* overlay = image1_->checkOverlay();
+    const CheckOverlay* overlay = ui.Image1->checkOverlay();
     if (overlay == nullptr) {
-        statusText()->setText(QStringLiteral("No check of this picture: run Check test first."));
+        statusText()->setText(QString::fromLatin1(hexopal::kNoCheckYet));
         return;
     }
-    const hexopal::Point from{LastPickX, LastPickY};
+    // A check is made from a pick, so there is one.
+    const hexopal::Point from = pick_ ? pick_->point : hexopal::Point{};
     const auto to = forward ? overlay->copied.next(from) : overlay->copied.previous(from);
     if (!to) {
-        statusText()->setText(QStringLiteral("The checked test passes nowhere in this picture."));
+        statusText()->setText(QString::fromLatin1(hexopal::kNoMatches));
         return;
     }
     // Picked as a press there would pick it; the marks stay for the next step.
     Image1MouseDown(Qt::LeftButton, Qt::NoModifier, to->x, to->y);
-    const QRectF at = image1_->pictureToView(QRectF(to->x, to->y, 1, 1));
+    const QRectF at = ui.Image1->pictureToView(QRectF(to->x, to->y, 1, 1));
     scrollBox()->ensureVisible(static_cast<int>(at.center().x()), static_cast<int>(at.center().y()), 40, 40);
     const bool strict = overlay->strict.passes(*to);
-    showCheckStatus(QStringLiteral("Match %1 of %2 at X %3, Y %4%5")
+    showCheckStatus(QString::fromLatin1(hexopal::kMatchAt)
                         .arg(overlay->copied.rank(*to) + 1)
                         .arg(overlay->copied.count())
                         .arg(to->x)
                         .arg(to->y)
-                        .arg(strict ? QStringLiteral("; the strict test passes here too.")
-                                    : QStringLiteral("; the strict test fails here.")));
+                        .arg(QString::fromLatin1(strict ? hexopal::kMatchStrictPasses : hexopal::kMatchStrictFails)));
 }
 
 void TForm1::ActionNextMatchExecute() { stepToMatch(true); }
@@ -138,30 +135,30 @@ void TForm1::copyStrictText(const QString& what, PatternWriter write)
     const hexopal::Bitmap& bitmap = *unwrap(picture_.drawingAccess());
     const auto pattern = pickedPattern(bitmap);
     if (!pattern) {
-        statusText()->setText(kPickFirst);
+        statusText()->setText(QString::fromLatin1(hexopal::kPickFirst));
         return;
     }
     PutTextOnClipboard(write(*pattern, bitmap));
-    statusText()->setText(what + QStringLiteral(" copied to the clipboard."));
+    statusText()->setText(what + QString::fromLatin1(hexopal::kCopiedToClipboard));
 }
 
 void TForm1::ActionStrictCppExecute()
 {
-    copyStrictText(QStringLiteral("Strict test (C++)"), [](const hexopal::PointPattern& p, const hexopal::Bitmap&) {
-        return hexopal::strictCppFragment(p);
-    });
+    copyStrictText(
+        QString::fromLatin1(hexopal::kStrictCppCopy),
+        [](const hexopal::PointPattern& p, const hexopal::Bitmap&) { return hexopal::strictCppFragment(p); });
 }
 
 void TForm1::ActionStrictPythonExecute()
 {
-    copyStrictText(QStringLiteral("Strict test (Python)"), [](const hexopal::PointPattern& p, const hexopal::Bitmap&) {
-        return hexopal::strictPythonFragment(p);
-    });
+    copyStrictText(
+        QString::fromLatin1(hexopal::kStrictPythonCopy),
+        [](const hexopal::PointPattern& p, const hexopal::Bitmap&) { return hexopal::strictPythonFragment(p); });
 }
 
 void TForm1::ActionStrictAutoHotkeyExecute()
 {
-    copyStrictText(QStringLiteral("Strict test (AutoHotkey)"),
+    copyStrictText(QString::fromLatin1(hexopal::kStrictAutoHotkeyCopy),
                    [](const hexopal::PointPattern& p, const hexopal::Bitmap& b) {
                        return hexopal::strictAutoHotkeyFragment(p, b.width(), b.height());
                    });
@@ -177,7 +174,7 @@ void TForm1::ActionStrictPyautoguiExecute()
 
 void TForm1::ActionNinePointsExecute()
 {
-    copyStrictText(QStringLiteral("The nine points"),
+    copyStrictText(QString::fromLatin1(hexopal::kNinePointsCopy),
                    [](const hexopal::PointPattern& p, const hexopal::Bitmap&) { return hexopal::ninePointsData(p); });
 }
 
@@ -210,7 +207,7 @@ void TForm1::checkAgainst(const hexopal::Bitmap& other, const QString& source)
 void TForm1::ActionCheckAgainstPictureExecute()
 {
     if (!pickedPattern(*unwrap(picture_.drawingAccess()))) {
-        statusText()->setText(kPickFirst);
+        statusText()->setText(QString::fromLatin1(hexopal::kPickFirst));
         return;
     }
     const std::optional<QString> name = OpenPictureDialog1()->execute();
@@ -226,11 +223,11 @@ void TForm1::ActionCheckAgainstPictureExecute()
 void TForm1::ActionCheckAgainstClipboardExecute()
 {
     if (!pickedPattern(*unwrap(picture_.drawingAccess()))) {
-        statusText()->setText(kPickFirst);
+        statusText()->setText(QString::fromLatin1(hexopal::kPickFirst));
         return;
     }
     const hexopal::Bitmap other = unwrap(bitmapOfMimeData(QGuiApplication::clipboard()->mimeData()));
     checkAgainst(other, QString::fromLatin1(hexopal::kClipboardsPicture));
 }
 
-void TForm1::ActionShowMarksExecute() { image1_->setMarksShown(action("ActionShowMarks")->isChecked()); }
+void TForm1::ActionShowMarksExecute() { ui.Image1->setMarksShown(ui.ActionShowMarks->isChecked()); }

@@ -35,14 +35,15 @@ void showColour(QLineEdit* field, Swatch* swatch, hexopal::TColor colour)
 
 ColourDialog* TForm1::ColorDialog1()
 {
-    auto* dialog = findChild<ColourDialog*>(QStringLiteral("ColorDialog1"), Qt::FindDirectChildrenOnly);
-    return dialog != nullptr ? dialog : new ColourDialog(this);
+    if (colorDialog1_ == nullptr)
+        colorDialog1_ = new ColourDialog(this);
+    return colorDialog1_;
 }
 
 // "=>": the picked colour becomes the colour to search for.
 void TForm1::Button6Click()
 {
-    showColour(readout("Edit_value_to_find"), swatch("Shape_value_to_find"), swatch("ShapeColorA")->brushColour());
+    showColour(ui.Edit_value_to_find, ui.Shape_value_to_find, ui.ShapeColorA->brushColour());
 }
 
 // "CDialog": the dialog opens on the colour being searched for.
@@ -50,9 +51,9 @@ void TForm1::Button7Click()
 {
     ColourDialog* dialog = ColorDialog1();
     dialog->include(ColorDialogOption::cdFullOpen);
-    dialog->setColor(swatch("Shape_value_to_find")->brushColour());
+    dialog->setColor(ui.Shape_value_to_find->brushColour());
     if (dialog->Execute())
-        showColour(readout("Edit_value_to_find"), swatch("Shape_value_to_find"), dialog->Color());
+        showColour(ui.Edit_value_to_find, ui.Shape_value_to_find, dialog->Color());
 }
 
 // "Find POINT": the first point of the colour, column by column.
@@ -61,39 +62,39 @@ void TForm1::Button5Click()
     // The guard is in place before the picture is prepared, so a picture that is no
     // bitmap also gives the cursor back.
     const Hourglass hourglass;
-    const hexopal::TColor wanted = swatch("Shape_value_to_find")->brushColour();
+    const hexopal::TColor wanted = ui.Shape_value_to_find->brushColour();
     const hexopal::Bitmap& bitmap = *unwrap(picture_.drawingAccess());
     const std::optional<hexopal::Point> found = hexopal::findColour(bitmap, wanted);
     if (found) {
         const hexopal::TColor colour = bitmap.pixel(found->x, found->y);
-        showColour(readout("Edit_found_color"), swatch("ShapeColorFound"), colour);
-        readout("Edit_found_x")->setText(decimalText(found->x));
-        readout("Edit_found_y")->setText(decimalText(found->y));
+        showColour(ui.Edit_found_color, ui.ShapeColorFound, colour);
+        ui.Edit_found_x->setText(decimalText(found->x));
+        ui.Edit_found_y->setText(decimalText(found->y));
     } else {
-        readout("Edit_found_color")->setText(QString::fromLatin1(hexopal::kColourNotFound));
-        swatch("ShapeColorFound")->setBrushColour(hexopal::kWhite);
-        readout("Edit_found_x")->setText(QString::fromLatin1(hexopal::kNoCoordinate));
-        readout("Edit_found_y")->setText(QString::fromLatin1(hexopal::kNoCoordinate));
+        ui.Edit_found_color->setText(QString::fromLatin1(hexopal::kColourNotFound));
+        ui.ShapeColorFound->setBrushColour(hexopal::kWhite);
+        ui.Edit_found_x->setText(QString::fromLatin1(hexopal::kNoCoordinate));
+        ui.Edit_found_y->setText(QString::fromLatin1(hexopal::kNoCoordinate));
     }
 }
 
 // "Clear": the search group back to its start state.
 void TForm1::Button8Click()
 {
-    readout("Edit_value_to_find")->clear();
-    readout("Edit_found_color")->clear();
-    swatch("ShapeColorFound")->setBrushColour(hexopal::kWhite);
-    readout("Edit_found_x")->clear();
-    readout("Edit_found_y")->clear();
-    swatch("Shape_value_to_find")->setBrushColour(hexopal::kWhite);
+    ui.Edit_value_to_find->clear();
+    ui.Edit_found_color->clear();
+    ui.ShapeColorFound->setBrushColour(hexopal::kWhite);
+    ui.Edit_found_x->clear();
+    ui.Edit_found_y->clear();
+    ui.Shape_value_to_find->setBrushColour(hexopal::kWhite);
 }
 
 // "Get": the colour box's two picks as numbers.
 void TForm1::Button3Click()
 {
-    const ColourGrid* box = control<ColourGrid>("CColorGrid1");
-    readout("Edit_fg")->setText(decimalText(box->GetForegroundColor()));
-    readout("Edit_bg")->setText(decimalText(box->GetBackgroundColor()));
+    const ColourGrid* box = ui.CColorGrid1;
+    ui.Edit_fg->setText(decimalText(box->GetForegroundColor()));
+    ui.Edit_bg->setText(decimalText(box->GetBackgroundColor()));
 }
 
 // "Color dialog": opens on the dialog's own colour.
@@ -103,28 +104,28 @@ void TForm1::Button4Click()
     dialog->include(ColorDialogOption::cdFullOpen);
     dialog->include(ColorDialogOption::cdAnyColor);
     if (dialog->Execute())
-        showColour(readout("Edit_dlg_color"), swatch("ShapeColorB"), dialog->Color());
+        showColour(ui.Edit_dlg_color, ui.ShapeColorB, dialog->Color());
 }
 
 void TForm1::ListBox_def_colorsClick()
 {
-    const int row = selectedNamedRow(*control<QListWidget>("ListBox_def_colors"));
+    const int row = selectedNamedRow(*ui.ListBox_def_colors);
     if (row < 0) {
         // The swatch keeps its colour; only the name is gone.
-        readout("Edit_def_colors")->clear();
+        ui.Edit_def_colors->clear();
         return;
     }
     const hexopal::NamedColour& named = hexopal::NamedColourTable[static_cast<std::size_t>(row)];
-    readout("Edit_def_colors")->setText(QString::fromLatin1(named.name));
-    swatch("Shape_def_colors")->setBrushColour(named.value);
+    ui.Edit_def_colors->setText(QString::fromLatin1(named.name));
+    ui.Shape_def_colors->setBrushColour(named.value);
 }
 
 // "Clear image": the whole picture in teal, or in the selected named colour.
 void TForm1::BitBtn12Click()
 {
     picture_.setFillColour(hexopal::kTeal);
-    const int row = selectedNamedRow(*control<QListWidget>("ListBox_def_colors"));
-    if (control<QCheckBox>("CheckBox_as_colors")->isChecked() && row >= 0)
+    const int row = selectedNamedRow(*ui.ListBox_def_colors);
+    if (ui.CheckBox_as_colors->isChecked() && row >= 0)
         picture_.setFillColour(hexopal::NamedColourTable[static_cast<std::size_t>(row)].value);
     const std::int32_t height = picture_.height();
     const std::int32_t width = picture_.width();

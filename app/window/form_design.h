@@ -10,8 +10,21 @@
 #include "base/tcolor.h"
 #include "snippets/neighbourhood.h"
 
+class QAction;
+class QLineEdit;
+class QMenu;
+class QWidget;
 class TForm1;
+struct FormUi;
 using Handler = void (TForm1::*)();
+
+// Ties a design row to its member of FormUi (bound<&FormUi::Edit_x>, form_ui_binding.h):
+// keeps the row's widget there, and reads it back for code that walks the design.
+struct ControlBinding {
+    bool (*keep)(FormUi& ui, QWidget* widget); // false if the widget is not of the member's type
+    QWidget* (*widget)(const FormUi& ui);
+};
+using ActionMember = QAction* FormUi::*;
 
 enum class ControlKind {
     Label,
@@ -33,13 +46,14 @@ enum class ControlKind {
 
 struct ControlSpec {
     const char* name;
+    ControlBinding member;
     ControlKind kind;
     const char* caption; // or the readout's initial text
     int left, top, width, height;
     hexopal::TColor fill = hexopal::kWhite; // swatches
     bool checked = false; // check boxes
     Handler click = nullptr; // buttons
-    const char* copies = nullptr; // copy buttons: the readout they copy
+    QLineEdit* FormUi::*copies = nullptr; // copy buttons: the readout they copy
     const char* tip = nullptr; // tooltip
 };
 
@@ -66,7 +80,6 @@ inline constexpr int kClientHeight = 674; // under the menu bar, status bar incl
 inline constexpr int kStatusBarHeight = 19;
 inline constexpr int kFormLeft = 193;
 inline constexpr int kFormTop = 0;
-inline constexpr const char* kFormCaption = "Hexopal -- Version 3.2";
 inline constexpr hexopal::TColor kReadoutColour = 4647167; // red 255, green 232, blue 70
 inline constexpr hexopal::TColor kListColour = 10223615; // red 255, green 255, blue 155
 inline constexpr hexopal::TColor kNavy = 8388608;
@@ -74,6 +87,7 @@ inline constexpr hexopal::TColor kSilver = 12632256;
 
 struct ActionSpec {
     const char* name;
+    ActionMember member;
     const char* caption;
     const char* shortcut; // in QKeySequence's portable text, or empty
     Handler execute;
@@ -83,11 +97,12 @@ struct ActionSpec {
 
 struct MenuItemSpec {
     const char* name;
-    const char* action; // null for a separator
+    ActionMember action; // null for a separator
 };
 
 struct MenuSpec {
     const char* name;
+    QMenu* FormUi::*member;
     const char* caption;
     std::span<const MenuItemSpec> items;
 };

@@ -39,21 +39,21 @@ QString droppedFile(const QMimeData* data)
 
 void TForm1::wireImage1()
 {
-    connect(image1_, &PictureView::pressed, this, [this](Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) {
-        image1_->clearCheckOverlay(); // the marks of a check last until the next press
+    connect(ui.Image1, &PictureView::pressed, this, [this](Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) {
+        ui.Image1->clearCheckOverlay(); // the marks of a check last until the next press
         runHandler(this, [&] { Image1MouseDown(b, m, x, y); });
     });
-    connect(image1_, &PictureView::hovered, this, &TForm1::Image1MouseMove);
-    connect(image1_, &PictureView::left, this, [this] { liveReadout_->clear(); });
-    connect(image1_, &PictureView::nudged, this,
+    connect(ui.Image1, &PictureView::hovered, this, &TForm1::Image1MouseMove);
+    connect(ui.Image1, &PictureView::left, this, [this] { showLiveReadout(QString()); });
+    connect(ui.Image1, &PictureView::nudged, this,
             [this](int dx, int dy) { runHandler(this, [&] { Image1KeyNudge(dx, dy); }); });
-    connect(image1_, &PictureView::zoomRequested, this,
-            [this](int steps, QPointF about) { Image1Zoom(hexopal::zoomStep(image1_->zoom(), steps), about); });
+    connect(ui.Image1, &PictureView::zoomRequested, this,
+            [this](int steps, QPointF about) { Image1Zoom(hexopal::zoomStep(ui.Image1->zoom(), steps), about); });
 }
 
 void TForm1::buildDesktopActions()
 {
-    QMenu* edit = menuBar()->findChild<QMenu*>(QStringLiteral("Edit1"));
+    QMenu* edit = ui.Edit1;
     bool separated = false;
     for (const DesktopActionSpec& spec : desktopActions()) {
         auto* a = new QAction(QString::fromLatin1(spec.caption), this);
@@ -66,7 +66,7 @@ void TForm1::buildDesktopActions()
         const Handler handler = spec.execute;
         connect(a, &QAction::triggered, this, [this, handler] { handle(handler); });
         addAction(a);
-        actions_.insert(a->objectName(), a);
+        ui.*spec.member = a;
         if (spec.menuItem == nullptr)
             continue;
         // Below the designed items, which keep their places.
@@ -77,27 +77,25 @@ void TForm1::buildDesktopActions()
     }
 }
 
-bool TForm1::hasPick() const { return !readout("Edit_x")->text().isEmpty(); }
-
 void TForm1::Image1KeyNudge(int dx, int dy)
 {
     const hexopal::Bitmap* bitmap = picture_.bitmap();
-    if (!hasPick() || bitmap == nullptr)
+    if (!pick_ || bitmap == nullptr)
         return;
     // The pick stays on what Image1 shows.
-    const auto to = hexopal::nudgedPoint({LastPickX, LastPickY}, dx, dy, std::min(bitmap->width(), PictureView::kWidth),
+    const auto to = hexopal::nudgedPoint(pick_->point, dx, dy, std::min(bitmap->width(), PictureView::kWidth),
                                          std::min(bitmap->height(), PictureView::kHeight));
     if (!to)
         return;
-    image1_->clearCheckOverlay(); // a nudge is a press elsewhere
+    ui.Image1->clearCheckOverlay(); // a nudge is a press elsewhere
     Image1MouseDown(Qt::NoButton, Qt::NoModifier, to->x, to->y);
-    const QRect square = image1_->pixelRect(*to);
+    const QRect square = ui.Image1->pixelRect(*to);
     scrollBox()->ensureVisible(square.center().x(), square.center().y(), square.width() + 8, square.height() + 8);
 }
 
 void TForm1::Image1Zoom(int zoom, QPointF about)
 {
-    const int old = image1_->zoom();
+    const int old = ui.Image1->zoom();
     if (zoom == old)
         return;
     QScrollBar* h = scrollBox()->horizontalScrollBar();
@@ -106,7 +104,7 @@ void TForm1::Image1Zoom(int zoom, QPointF about)
     // under it stays under it.
     const int x = hexopal::scrollAfterZoom(h->value(), about.x() - h->value(), old, zoom);
     const int y = hexopal::scrollAfterZoom(v->value(), about.y() - v->value(), old, zoom);
-    image1_->setZoom(zoom);
+    ui.Image1->setZoom(zoom);
     h->setValue(x);
     v->setValue(y);
 }
@@ -119,7 +117,7 @@ void TForm1::zoomAboutPointer(int steps)
     QPoint at = viewport->mapFromGlobal(QCursor::pos());
     if (!viewport->rect().contains(at))
         at = viewport->rect().center();
-    Image1Zoom(steps == 0 ? 1 : hexopal::zoomStep(image1_->zoom(), steps), image1_->mapFrom(viewport, QPointF(at)));
+    Image1Zoom(steps == 0 ? 1 : hexopal::zoomStep(ui.Image1->zoom(), steps), ui.Image1->mapFrom(viewport, QPointF(at)));
 }
 
 void TForm1::ActionZoomInExecute() { zoomAboutPointer(1); }
@@ -131,8 +129,8 @@ void TForm1::Image1MouseMove(int x, int y)
     // Read without drawing access: hovering over an icon shows nothing and no error.
     const hexopal::Bitmap* bitmap = picture_.bitmap();
     const hexopal::TColor colour = bitmap != nullptr ? bitmap->pixel(x, y) : hexopal::kNoColour;
-    liveReadout_->setText(
-        colour == hexopal::kNoColour ? QString() : QString::fromStdString(hexopal::liveReadoutText({x, y}, colour)));
+    showLiveReadout(colour == hexopal::kNoColour ? QString()
+                                                 : QString::fromStdString(hexopal::liveReadoutText({x, y}, colour)));
 }
 
 void TForm1::EditPastePictureExecute()
@@ -143,14 +141,14 @@ void TForm1::EditPastePictureExecute()
 
 void TForm1::EditCopyHexExecute()
 {
-    if (hasPick())
-        PutTextOnClipboard(hexopal::hexColourText(swatch("ShapeColorA")->brushColour()));
+    if (pick_)
+        PutTextOnClipboard(hexopal::hexColourText(pick_->colour));
 }
 
 void TForm1::EditCopyPointColourExecute()
 {
-    if (hasPick())
-        PutTextOnClipboard(hexopal::pointColourText({LastPickX, LastPickY}, swatch("ShapeColorA")->brushColour()));
+    if (pick_)
+        PutTextOnClipboard(hexopal::pointColourText(pick_->point, pick_->colour));
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event)

@@ -47,12 +47,14 @@ void TForm1::ActionSaveExecute()
 
 PictureDialog* TForm1::OpenPictureDialog1()
 {
-    auto* dialog = findChild<PictureDialog*>(QStringLiteral("OpenPictureDialog1"), Qt::FindDirectChildrenOnly);
-    return dialog != nullptr ? dialog : new PictureDialog(this, PictureDialog::Purpose::Open);
+    if (openPictureDialog1_ == nullptr)
+        openPictureDialog1_ = new PictureDialog(this, PictureDialog::Purpose::Open);
+    return openPictureDialog1_;
 }
 
 PictureDialog* TForm1::SavePictureDialog1()
 {
-    auto* dialog = findChild<PictureDialog*>(QStringLiteral("SavePictureDialog1"), Qt::FindDirectChildrenOnly);
-    return dialog != nullptr ? dialog : new PictureDialog(this, PictureDialog::Purpose::Save);
+    if (savePictureDialog1_ == nullptr)
+        savePictureDialog1_ = new PictureDialog(this, PictureDialog::Purpose::Save);
+    return savePictureDialog1_;
 }

@@ -17,17 +17,18 @@ void TForm1::Image1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int 
     const hexopal::TColor colour = unwrap(picture_.pixel(X, Y));
     if (colour == hexopal::kNoColour)
         return;
-    readout("Edit_color")->setText(decimalText(colour));
+    pick_ = Pick{{X, Y}, colour};
+    ui.Edit_color->setText(decimalText(colour));
     LastPickX = X;
-    readout("Edit_x")->setText(decimalText(X));
+    ui.Edit_x->setText(decimalText(X));
     LastPickY = Y;
-    readout("Edit_y")->setText(decimalText(Y));
-    swatch("ShapeColorA")->setBrushColour(colour);
+    ui.Edit_y->setText(decimalText(Y));
+    ui.ShapeColorA->setBrushColour(colour);
     // The red, green and blue bytes of the picked colour, whatever the pixel format.
-    readout("Edit_R")->setText(decimalText(hexopal::redOf(colour)));
-    readout("Edit_G")->setText(decimalText(hexopal::greenOf(colour)));
-    readout("Edit_B")->setText(decimalText(hexopal::blueOf(colour)));
-    if (control<QCheckBox>("CheckBox_catch_color")->isChecked())
+    ui.Edit_R->setText(decimalText(hexopal::redOf(colour)));
+    ui.Edit_G->setText(decimalText(hexopal::greenOf(colour)));
+    ui.Edit_B->setText(decimalText(hexopal::blueOf(colour)));
+    if (ui.CheckBox_catch_color->isChecked())
         CaptureNeighbourhood(X, Y);
 }
 
@@ -37,7 +38,7 @@ void TForm1::CaptureNeighbourhood(int X, int Y)
     for (int i = 0; i < hexopal::kGridCells; ++i) {
         const hexopal::GridCell at = hexopal::cellAt(i);
         const hexopal::Point p = hexopal::cellPoint({X, Y}, at);
-        cells_[static_cast<std::size_t>(i)]->setBrushColour(bitmap.pixel(p.x, p.y));
+        ui.cells[static_cast<std::size_t>(i)]->setBrushColour(bitmap.pixel(p.x, p.y));
         NeighbourCoords[static_cast<std::size_t>(i)] = p;
     }
 }
@@ -46,20 +47,20 @@ void TForm1::ShapeCellMouseDown(hexopal::GridCell at)
 {
     const hexopal::Point p = NeighbourCoords[static_cast<std::size_t>(hexopal::cellIndex(at))];
     ShowPointCoordinates(p.x, p.y);
-    ShowPointColor(*cell(at));
+    ShowPointColor(*ui.cell(at));
 }
 
 void TForm1::ShowPointCoordinates(std::int32_t x, std::int32_t y)
 {
     ShowStatusText("[X:" + hexopal::decimal(x) + "]--" + "[Y:" + hexopal::decimal(y) + "]");
-    readout("Edit_color_point_x")->setText(decimalText(x));
-    readout("Edit_color_point_y")->setText(decimalText(y));
+    ui.Edit_color_point_x->setText(decimalText(x));
+    ui.Edit_color_point_y->setText(decimalText(y));
 }
 
 void TForm1::ShowPointColor(const Swatch& cell)
 {
-    Swatch* target = swatch("Shape_point_color");
+    Swatch* target = ui.Shape_point_color;
     target->setBrushColour(cell.brushColour());
     target->repaint();
-    readout("Edit_color_point")->setText(decimalText(cell.brushColour()));
+    ui.Edit_color_point->setText(decimalText(cell.brushColour()));
 }

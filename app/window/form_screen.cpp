@@ -25,12 +25,12 @@ void TForm1::Button1Click()
     // pause, and the picture stays as it was.
     unwrap(ScreenGrabber.Connect());
     std::optional<WindowHiddenForGrab> hidden;
-    if (control<QCheckBox>("CheckBox_hide")->isChecked())
+    if (ui.CheckBox_hide->isChecked())
         hidden.emplace(*this, ScreenGrabber.Screen());
     pauseFor(kGrabPause);
     if (hexopal::Status grabbed = ScreenGrabber.Grab(); !grabbed) {
         // The user said no to the portal's question: no error, only a note of it.
-        if (grabbed.error().message == hexopal::kScreenshotCancelled) {
+        if (grabbed.error().kind == hexopal::ErrorKind::Cancelled) {
             statusText()->setText(QString::fromLatin1(hexopal::kScreenshotCancelled));
             return;
         }

@@ -14,11 +14,10 @@ std::string textOf(const QLineEdit* field) { return field->text().toLatin1().toS
 
 void TForm1::BitBtn11Click()
 {
-    hexopal::PointTestInputs in{textOf(readout("Edit_x")), textOf(readout("Edit_y")), textOf(readout("Edit_color")),
-                                std::nullopt};
-    if (control<QCheckBox>("CheckBox_sixty")->isChecked()) {
+    hexopal::PointTestInputs in{textOf(ui.Edit_x), textOf(ui.Edit_y), textOf(ui.Edit_color), std::nullopt};
+    if (ui.CheckBox_sixty->isChecked()) {
         hexopal::PointTestInputs::Step step;
-        step.size = control<RadioGroup>("RadioGroup_step")->itemIndex() + 1;
+        step.size = ui.RadioGroup_step->itemIndex() + 1;
         // All eight reads come before anything is written, so a failed read leaves
         // the clipboard alone.
         const auto points = hexopal::stepNeighbours({LastPickX, LastPickY}, step.size);
@@ -31,8 +30,8 @@ void TForm1::BitBtn11Click()
 
 void TForm1::BitBtn13Click()
 {
-    PutTextOnClipboard(hexopal::cellSnippet(textOf(readout("Edit_color_point")), textOf(readout("Edit_color_point_x")),
-                                            textOf(readout("Edit_color_point_y"))));
+    PutTextOnClipboard(hexopal::cellSnippet(textOf(ui.Edit_color_point), textOf(ui.Edit_color_point_x),
+                                            textOf(ui.Edit_color_point_y)));
 }
 
 void TForm1::CopyFieldToClipboard(QLineEdit* field)

@@ -53,7 +53,7 @@ void setBackground(QWidget* widget, QPalette::ColorRole role, hexopal::TColor co
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QString::fromLatin1(kFormCaption));
+    setWindowTitle(QString::fromLatin1(hexopal::kFormCaption));
     setFont(designFont(false));
 
     // The controls keep their places when the window is resized; when it is smaller
@@ -166,6 +166,8 @@ QWidget* TForm1::makeControl(const ControlSpec& spec, QWidget* parent)
         break;
     }
     w->setObjectName(QString::fromLatin1(spec.name));
+    [[maybe_unused]] const bool kept = spec.member.keep(ui, w);
+    Q_ASSERT(kept); // the row's kind makes a widget of its member's type
     w->setGeometry(spec.left, spec.top, spec.width, spec.height);
     const bool bold = spec.kind != ControlKind::ScrollBox && spec.kind != ControlKind::ColourBox;
     w->setFont(designFont(bold));
@@ -176,9 +178,9 @@ QWidget* TForm1::makeControl(const ControlSpec& spec, QWidget* parent)
             const Handler handler = spec.click;
             connect(button, &QPushButton::clicked, this, [this, handler] { handle(handler); });
         } else if (spec.copies != nullptr) {
-            const char* field = spec.copies;
+            QLineEdit* FormUi::*field = spec.copies;
             connect(button, &QPushButton::clicked, this,
-                    [this, field] { runHandler(this, [&] { CopyFieldToClipboard(readout(field)); }); });
+                    [this, field] { runHandler(this, [&] { CopyFieldToClipboard(ui.*field); }); });
         }
     }
     return w;
@@ -191,20 +193,18 @@ QScrollArea* TForm1::buildPictureArea(QWidget* parent)
     box->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     box->setLineWidth(1);
     box->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    image1_ = new PictureView(nullptr, picture_);
-    image1_->setObjectName(QStringLiteral("Image1"));
-    image1_->setCursor(Qt::CrossCursor);
+    ui.Image1 = new PictureView(nullptr, picture_);
+    ui.Image1->setObjectName(QStringLiteral("Image1"));
+    ui.Image1->setCursor(Qt::CrossCursor);
     wireImage1();
-    box->setWidget(image1_);
-    controls_.insert(QStringLiteral("Image1"), image1_);
+    box->setWidget(ui.Image1);
     return box;
 }
 
 void TForm1::buildClient(QWidget* client)
 {
     for (const ControlSpec& spec : formDesign()) {
-        QWidget* w = makeControl(spec, client);
-        controls_.insert(w->objectName(), w);
+        makeControl(spec, client);
         if (spec.kind == ControlKind::FrameBevel)
             buildGrid(client); // the cells lie on top of their frame
     }
@@ -212,8 +212,8 @@ void TForm1::buildClient(QWidget* client)
     // own selection was made before this connection, so it raises nothing. The
     // handler reads the selection, which a mouse press changes only after the
     // current row: it runs when the selection has changed.
-    auto* list = control<QListWidget>("ListBox_def_colors");
-    connect(list, &QListWidget::itemSelectionChanged, this, [this] { handle(&TForm1::ListBox_def_colorsClick); });
+    connect(ui.ListBox_def_colors, &QListWidget::itemSelectionChanged, this,
+            [this] { handle(&TForm1::ListBox_def_colorsClick); });
 }
 
 void TForm1::buildGrid(QWidget* client)
@@ -226,8 +226,7 @@ void TForm1::buildGrid(QWidget* client)
         cell->setGeometry(g.left, g.top, g.width(), g.height());
         cell->setCursor(Qt::CrossCursor);
         connect(cell, &Swatch::pressed, this, [this, at] { runHandler(this, [&] { ShapeCellMouseDown(at); }); });
-        cells_[static_cast<std::size_t>(i)] = cell;
-        controls_.insert(cell->objectName(), cell);
+        ui.cells[static_cast<std::size_t>(i)] = cell;
     }
 }
 
@@ -248,14 +247,15 @@ void TForm1::buildMenus()
         const Handler handler = spec.execute;
         connect(a, &QAction::triggered, this, [this, handler] { handle(handler); });
         addAction(a); // shortcuts work also for actions without a menu item
-        actions_.insert(a->objectName(), a);
+        ui.*spec.member = a;
     }
     for (const MenuSpec& spec : menuDesign()) {
         QMenu* menu = menuBar()->addMenu(QString::fromLatin1(spec.caption));
         menu->setObjectName(QString::fromLatin1(spec.name));
+        ui.*spec.member = menu;
         connect(menu, &QMenu::aboutToShow, this, &TForm1::updateEditActions);
         for (const MenuItemSpec& item : spec.items) {
-            QAction* entry = item.action ? action(item.action) : menu->addSeparator();
+            QAction* entry = item.action ? ui.*item.action : menu->addSeparator();
             if (item.action)
                 menu->addAction(entry);
             // Menu items are known by their own names too.
@@ -284,26 +284,6 @@ void TForm1::buildStatusBar()
     bar->addPermanentWidget(liveReadout_);
 }
 
-QLineEdit* TForm1::readout(const char* name) const
-{
-    QLineEdit* edit = control<QLineEdit>(name);
-    Q_ASSERT(edit != nullptr);
-    return edit;
-}
-
-Swatch* TForm1::swatch(const char* name) const
-{
-    Swatch* s = control<Swatch>(name);
-    Q_ASSERT(s != nullptr);
-    return s;
-}
-
-Swatch* TForm1::cell(hexopal::GridCell at) const { return cells_[static_cast<std::size_t>(hexopal::cellIndex(at))]; }
-
-QAction* TForm1::action(const char* name) const { return actions_.value(QLatin1String(name)); }
-
-QScrollArea* TForm1::scrollBox() const { return control<QScrollArea>("ScrollBox1"); }
-
 QLineEdit* TForm1::focusedReadout() const
 {
     auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -321,7 +301,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QKeySequence pressed(key->keyCombination());
-        for (QAction* a : std::as_const(actions_))
+        for (QAction* a : actions())
             if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut() == pressed) {
                 event->ignore();
                 return true;
@@ -334,15 +314,15 @@ void TForm1::updateEditActions()
 {
     QLineEdit* edit = focusedReadout();
     const bool selection = edit != nullptr && edit->hasSelectedText();
-    action("EditCopy1")->setEnabled(selection);
-    action("EditCut1")->setEnabled(selection);
-    action("EditDelete1")->setEnabled(selection);
-    action("EditSelectAll1")->setEnabled(edit != nullptr && !edit->text().isEmpty());
-    action("EditUndo1")->setEnabled(edit != nullptr && edit->isUndoAvailable());
+    ui.EditCopy1->setEnabled(selection);
+    ui.EditCut1->setEnabled(selection);
+    ui.EditDelete1->setEnabled(selection);
+    ui.EditSelectAll1->setEnabled(edit != nullptr && !edit->text().isEmpty());
+    ui.EditUndo1->setEnabled(edit != nullptr && edit->isUndoAvailable());
     // Paste picture gives way to a focused readout; the copies need a pick.
-    action("EditPastePicture")->setEnabled(edit == nullptr);
-    action("EditCopyHex")->setEnabled(hasPick());
-    action("EditCopyPointColour")->setEnabled(hasPick());
+    ui.EditPastePicture->setEnabled(edit == nullptr);
+    ui.EditCopyHex->setEnabled(pick_.has_value());
+    ui.EditCopyPointColour->setEnabled(pick_.has_value());
 }
 
 void TForm1::EditCopy1Execute()

@@ -2,7 +2,6 @@
 // Form1: the main window with every control, its menus and actions, and the event
 // handlers. The handlers live in one file per subsystem (form_*.cpp).
 
-#include <QHash>
 #include <QMainWindow>
 #include <array>
 #include <cstdint>
@@ -12,6 +11,8 @@
 #include "image/picture_surface.h"
 #include "snippets/neighbourhood.h"
 #include "window/form_design.h"
+#include "window/form_ui.h"
+#include "window/pick.h"
 
 class QAction;
 class QLabel;
@@ -34,20 +35,17 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
+    // The design's controls, actions and menus, filled once by the constructor.
+    FormUi ui;
+
     hexopal::PictureSurface& picture() { return picture_; }
 
-    // A control of the design by its name; null if there is none of that type.
-    template <typename W> W* control(const char* name) const
-    {
-        return qobject_cast<W*>(controls_.value(QLatin1String(name)));
-    }
-    QLineEdit* readout(const char* name) const;
-    Swatch* swatch(const char* name) const;
-    Swatch* cell(hexopal::GridCell cell) const;
-    QAction* action(const char* name) const;
     QLabel* statusText() const { return statusText_; }
-    QScrollArea* scrollBox() const;
-    PictureView* image() const { return image1_; }
+    QScrollArea* scrollBox() const { return ui.ScrollBox1; }
+    PictureView* image() const { return ui.Image1; }
+    // The last pick whose pixel read gave a colour, for what the window does beyond
+    // its design; none before the first.
+    const std::optional<Pick>& currentPick() const { return pick_; }
     // The readout with the keyboard focus, or null.
     QLineEdit* focusedReadout() const;
 
@@ -150,11 +148,12 @@ private:
     void wireImage1();
     // Accessible names for every control and a Tab order that reads the window.
     void describeControls();
+    // The live readout's text, which is also what a screen reader hears of it.
+    void showLiveReadout(const QString& text);
     void orderTabs();
     // Brings the picture's top-left corner into view after a new picture.
     void showNewPicture();
     void zoomAboutPointer(int steps);
-    bool hasPick() const;
     QWidget* makeControl(const struct ControlSpec& spec, QWidget* parent);
     QScrollArea* buildPictureArea(QWidget* parent);
     // The pattern of the picked point at the chosen step, or none before a pick.
@@ -179,10 +178,10 @@ private:
     QString checkStatus_; // the status text telling the last check's results
 
     hexopal::PictureSurface picture_;
-    QHash<QString, QWidget*> controls_;
-    std::array<Swatch*, hexopal::kGridCells> cells_{};
-    QHash<QString, QAction*> actions_;
-    PictureView* image1_ = nullptr;
+    std::optional<Pick> pick_;
+    ColourDialog* colorDialog1_ = nullptr;
+    PictureDialog* openPictureDialog1_ = nullptr;
+    PictureDialog* savePictureDialog1_ = nullptr;
     QLabel* statusText_ = nullptr;
     QLabel* liveReadout_ = nullptr;
     QString draggedFile_; // the file a drag over the window carries

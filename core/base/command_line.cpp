@@ -36,17 +36,8 @@ CommandLine parseCommandLine(std::span<const std::string> arguments)
     return line;
 }
 
-std::string usageText(std::string_view program)
-{
-    static constexpr const char* kOptions = " [FILE]\n"
-                                            "Shows a picture and reads the colours of its pixels.\n"
-                                            "\n"
-                                            "  FILE       a picture to open at start (.bmp, .ico, .emf or .wmf)\n"
-                                            "  --help     show this help and exit\n"
-                                            "  --version  show the version and exit\n";
-    return "Usage: " + std::string(program) + kOptions;
-}
+std::string usageText(std::string_view program) { return formatMessage(kUsage, program); }
 
-std::string versionText(std::string_view version) { return "hexopal " + std::string(version) + "\n"; }
+std::string versionText(std::string_view version) { return formatMessage(kVersion, version); }
 
 } // namespace hexopal

@@ -1,8 +1,12 @@
 #pragma once
 // Every message the user can see, in one place. The texts are the program's own and
-// are used exactly, bytes included; "%s" is filled by formatMessage (error_text.h).
+// are used exactly, bytes included; "%s" is filled by formatMessage (error_text.h),
+// "%1" and on by QString::arg.
 
 namespace hexopal {
+
+// The main window's title.
+inline constexpr const char* kFormCaption = "Hexopal -- Version 3.2";
 
 // Errors of the picture and its files, shown by the error display.
 inline constexpr const char* kOutOfMemory = "Out of memory";
@@ -60,6 +64,28 @@ inline constexpr const char* kScreenshotCancelled = "Screen capture cancelled";
 // Errors of Edit > Paste picture.
 inline constexpr const char* kNoClipboardImage = "The clipboard holds no image";
 inline constexpr const char* kClipboardImageNotValid = "The image on the clipboard is not valid";
+
+// The Check menu's status line; the copies say what went to the clipboard.
+inline constexpr const char* kPickFirst = "Pick a point first: the tests are made from the picked point.";
+inline constexpr const char* kNoCheckYet = "No check of this picture: run Check test first.";
+inline constexpr const char* kNoMatches = "The checked test passes nowhere in this picture.";
+inline constexpr const char* kMatchAt = "Match %1 of %2 at X %3, Y %4%5"; // rank, count, x, y, then one of:
+inline constexpr const char* kMatchStrictPasses = "; the strict test passes here too.";
+inline constexpr const char* kMatchStrictFails = "; the strict test fails here.";
+inline constexpr const char* kCopiedToClipboard = " copied to the clipboard."; // after what was copied
+inline constexpr const char* kStrictCppCopy = "Strict test (C++)";
+inline constexpr const char* kStrictPythonCopy = "Strict test (Python)";
+inline constexpr const char* kStrictAutoHotkeyCopy = "Strict test (AutoHotkey)";
+inline constexpr const char* kNinePointsCopy = "The nine points";
+
+// The command line's help and version, the program's name filling "%s".
+inline constexpr const char* kUsage = "Usage: %s [FILE]\n"
+                                      "Shows a picture and reads the colours of its pixels.\n"
+                                      "\n"
+                                      "  FILE       a picture to open at start (.bmp, .ico, .emf or .wmf)\n"
+                                      "  --help     show this help and exit\n"
+                                      "  --version  show the version and exit\n";
+inline constexpr const char* kVersion = "hexopal %s\n";
 
 // Problems with the command line, printed before the usage.
 inline constexpr const char* kUnknownOption = "unknown option '%s'";

@@ -8,11 +8,24 @@
 
 namespace hexopal {
 
-struct Error {
-    std::string message;
+// What kind of failure an error is, for code that treats some of them apart; the
+// message is for people and is never compared.
+enum class ErrorKind {
+    Plain,
+    Cancelled, // the user said no: a note, not a failure
+    XWayland, // the X server is XWayland, whose screen the desktop portal reads
+    MetafileNotValid, // the metafile's own fault, the same every time its bytes are drawn
 };
 
-inline Error makeError(std::string message) { return Error{std::move(message)}; }
+struct Error {
+    std::string message;
+    ErrorKind kind = ErrorKind::Plain;
+};
+
+inline Error makeError(std::string message, ErrorKind kind = ErrorKind::Plain)
+{
+    return Error{std::move(message), kind};
+}
 
 template <typename T> class [[nodiscard]] Result {
 public:

@@ -349,7 +349,7 @@ std::pair<std::int64_t, std::int64_t> pictureSize(const ByteView& file)
 Result<MetafileInfo> checkEmf(std::span<const std::uint8_t> bytes)
 {
     const ByteView file(bytes);
-    const auto fail = makeError(kMetafileNotValid);
+    const auto fail = makeError(kMetafileNotValid, ErrorKind::MetafileNotValid);
     if (!file.has(0, kHeaderSize) || file.u32(0) != EmrHeader || file.u32(40) != kSignature)
         return fail;
     const std::uint64_t headerSize = file.u32(4);

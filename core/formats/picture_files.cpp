@@ -85,7 +85,7 @@ Result<LoadedPicture> loadPictureBytes(PictureFileKind kind, std::span<const std
         return graphicOf(enhanced ? GraphicFormat::Emf : GraphicFormat::Wmf, bytes, info->width, info->height);
     }
     }
-    return makeError(kMetafileNotValid);
+    return makeError(kMetafileNotValid, ErrorKind::MetafileNotValid);
 }
 
 Result<LoadedPicture> readPictureFile(const std::string& fileName, const GraphicCheck& check)
@@ -124,7 +124,8 @@ Result<std::vector<std::uint8_t>> pictureFileBytes(const PictureSurface& picture
         return graphic.bytes;
     if (graphic.width > kMaxWmfSide || graphic.height > kMaxWmfSide)
         return makeError(kStreamWriteError);
-    Result<Bitmap> drawing = rasterise ? rasterise(graphic) : Result<Bitmap>(makeError(kMetafileNotValid));
+    Result<Bitmap> drawing = rasterise ? rasterise(graphic)
+                                       : Result<Bitmap>(makeError(kMetafileNotValid, ErrorKind::MetafileNotValid));
     if (!drawing)
         return drawing.error();
     return wmfHoldingBitmap(*drawing);

@@ -227,7 +227,7 @@ bool isPlaceableWmf(std::span<const std::uint8_t> bytes)
 Result<MetafileInfo> checkWmf(std::span<const std::uint8_t> bytes)
 {
     const ByteView file(bytes);
-    const auto fail = makeError(kMetafileNotValid);
+    const auto fail = makeError(kMetafileNotValid, ErrorKind::MetafileNotValid);
     std::uint64_t headerAt = 0;
     Size size;
     if (isPlaceableWmf(bytes)) {

@@ -54,5 +54,5 @@ protected:
     QScrollArea* box() const { return form->scrollBox(); }
     // The middle of a picture pixel's square in the view.
     QPointF middleOf(int x, int y) const { return QRectF(image()->pixelRect({x, y})).center(); }
-    QString picked() const { return text("Edit_x") + "," + text("Edit_y"); }
+    QString picked() const { return form->ui.Edit_x->text() + "," + form->ui.Edit_y->text(); }
 };

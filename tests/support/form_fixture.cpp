@@ -3,8 +3,6 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 
-QString FormTest::text(const char* readoutName) const { return form->readout(readoutName)->text(); }
-
 std::vector<ShownMessage> collectMessages(const std::function<void()>& action)
 {
     std::vector<ShownMessage> shown;

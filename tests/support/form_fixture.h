@@ -48,8 +48,6 @@ protected:
         QApplication::sendEvent(form->image(), &press);
     }
 
-    QString text(const char* readoutName) const;
-
     // Shows the window and waits until it is the active one, so that focus moves take
     // effect. Qt's Wayland platform cannot say whether the compositor has activated the
     // window (qWaitForWindowActive then only waits until it shows): wait for that too.

@@ -25,9 +25,6 @@ protected:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     }
 
-    QString text(const char* name) const { return form.readout(name)->text(); }
-    hexopal::TColor colour(const char* name) const { return form.swatch(name)->brushColour(); }
-
     // Runs a command, notes the colour the dialog opened with, and closes it.
     QColor openedWith(void (TForm1::*command)(), const std::function<void(QColorDialog&)>& closeIt)
     {
@@ -59,8 +56,8 @@ TEST_F(ColourDialogSharing, OneDialogStartingBlackWithNoOptions)
 TEST_F(ColourDialogSharing, ColorDialogShowsTheChosenColour)
 {
     EXPECT_EQ(openedWith(&TForm1::Button4Click, chooseColour(QColor(1, 2, 3))), QColor(0, 0, 0));
-    EXPECT_EQ(text("Edit_dlg_color"), "197121");
-    EXPECT_EQ(colour("ShapeColorB"), hexopal::makeTColor(1, 2, 3));
+    EXPECT_EQ(form.ui.Edit_dlg_color->text(), "197121");
+    EXPECT_EQ(form.ui.ShapeColorB->brushColour(), hexopal::makeTColor(1, 2, 3));
     // The next run opens on the colour chosen.
     EXPECT_EQ(openedWith(&TForm1::Button4Click, cancelDialog), QColor(1, 2, 3));
 }
@@ -68,8 +65,8 @@ TEST_F(ColourDialogSharing, ColorDialogShowsTheChosenColour)
 TEST_F(ColourDialogSharing, CancelledColorDialogKeepsTheFieldsButGainsOptions)
 {
     openedWith(&TForm1::Button4Click, cancelDialog);
-    EXPECT_EQ(text("Edit_dlg_color"), "");
-    EXPECT_EQ(colour("ShapeColorB"), hexopal::kWhite);
+    EXPECT_EQ(form.ui.Edit_dlg_color->text(), "");
+    EXPECT_EQ(form.ui.ShapeColorB->brushColour(), hexopal::kWhite);
     EXPECT_TRUE(form.ColorDialog1()->hasOption(Option::cdFullOpen));
     EXPECT_TRUE(form.ColorDialog1()->hasOption(Option::cdAnyColor));
     EXPECT_EQ(form.ColorDialog1()->Color(), 0);
@@ -94,10 +91,10 @@ TEST_F(ColourDialogSharing, AnyColourStaysInForceForCDialog)
 
 TEST_F(ColourDialogSharing, CancelledCDialogLeavesItsColourForColorDialog)
 {
-    form.swatch("Shape_value_to_find")->setBrushColour(hexopal::makeTColor(10, 20, 30));
+    form.ui.Shape_value_to_find->setBrushColour(hexopal::makeTColor(10, 20, 30));
     EXPECT_EQ(openedWith(&TForm1::Button7Click, cancelDialog), QColor(10, 20, 30));
     EXPECT_EQ(openedWith(&TForm1::Button4Click, cancelDialog), QColor(10, 20, 30));
-    EXPECT_EQ(text("Edit_dlg_color"), "");
+    EXPECT_EQ(form.ui.Edit_dlg_color->text(), "");
 }
 
 TEST_F(ColourDialogSharing, CDialogOpensOnTheSearchColourAndSharesItsChoice)
@@ -105,9 +102,9 @@ TEST_F(ColourDialogSharing, CDialogOpensOnTheSearchColourAndSharesItsChoice)
     // "CDialog" always opens on the colour being searched for, not the dialog's own.
     openedWith(&TForm1::Button4Click, chooseColour(QColor(9, 8, 7)));
     EXPECT_EQ(openedWith(&TForm1::Button7Click, chooseColour(QColor(4, 5, 6))), QColor(255, 255, 255));
-    EXPECT_EQ(text("Edit_value_to_find"), QString::number(hexopal::makeTColor(4, 5, 6)));
+    EXPECT_EQ(form.ui.Edit_value_to_find->text(), QString::number(hexopal::makeTColor(4, 5, 6)));
     EXPECT_EQ(openedWith(&TForm1::Button4Click, cancelDialog), QColor(4, 5, 6));
-    EXPECT_EQ(text("Edit_dlg_color"), QString::number(hexopal::makeTColor(9, 8, 7)));
+    EXPECT_EQ(form.ui.Edit_dlg_color->text(), QString::number(hexopal::makeTColor(9, 8, 7)));
 }
 
 // Qt stores a custom colour the moment "Add to Custom Colors" is pressed; only one

@@ -66,7 +66,7 @@ protected:
         EXPECT_FALSE(popupSeen) << "a popup outlived its dialog";
         QWidget* popup = completionPopup(dialog);
         EXPECT_TRUE(popup == nullptr || !popup->isVisible());
-        auto* clear = form->control<QPushButton>("BitBtn12");
+        auto* clear = form->ui.BitBtn12;
         int clicks = 0;
         const QObject counting;
         QObject::connect(clear, &QPushButton::clicked, &counting, [&] { ++clicks; });

@@ -100,7 +100,7 @@ protected:
 
     void copyScreen(bool hide)
     {
-        form_.control<QCheckBox>("CheckBox_hide")->setChecked(hide);
+        form_.ui.CheckBox_hide->setChecked(hide);
         form_.Button1Click();
     }
 
@@ -204,7 +204,7 @@ TEST(CopyScreen, WithoutAnXServerFailsAndLeavesEverythingAsItWas)
     const ScopedEnv display("DISPLAY", kNoDisplay);
     const ScopedEnv wayland("WAYLAND_DISPLAY", "");
     TForm1 form;
-    form.control<QCheckBox>("CheckBox_hide")->setChecked(true);
+    form.ui.CheckBox_hide->setChecked(true);
     const std::uint64_t revision = form.picture().revision();
     PauseRecorder pause;
     try {

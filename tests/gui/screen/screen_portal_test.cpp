@@ -267,8 +267,8 @@ protected:
     }
     std::vector<ShownMessage> copyScreen(bool hide)
     {
-        form->control<QCheckBox>("CheckBox_hide")->setChecked(hide);
-        return collectMessages([&] { form->control<QPushButton>("Button1")->click(); });
+        form->ui.CheckBox_hide->setChecked(hide);
+        return collectMessages([&] { form->ui.Button1->click(); });
     }
 
     PrivateBus bus_;
@@ -311,7 +311,7 @@ TEST_F(PortalCopyScreen, FailuresShowTheMessageAndLeaveThePicture)
         }
     // The window still works: a pick reads the untouched white picture.
     pressImage(5, 5);
-    EXPECT_EQ(text("Edit_color"), QStringLiteral("16777215"));
+    EXPECT_EQ(form->ui.Edit_color->text(), QStringLiteral("16777215"));
 }
 
 TEST_F(PortalCopyScreen, ACancelIsNotedInTheStatusLineOnly)
@@ -338,7 +338,7 @@ TEST_F(PortalCopyScreen, ThePictureBecomesThePortalsScreen)
     EXPECT_EQ(picture.pixel(500, 500), 0xFF00FF);
     EXPECT_FALSE(QFile::exists(out));
     pressImage(1023, 767);
-    EXPECT_EQ(text("Edit_color"), QStringLiteral("16711680"));
+    EXPECT_EQ(form->ui.Edit_color->text(), QStringLiteral("16711680"));
 }
 
 // The screenshot file in the kinds of PNG a portal may write: each pixel of the grab as

@@ -68,8 +68,8 @@ protected:
     // Copy Screen; whether it ended without a message.
     bool copyScreen(bool hide)
     {
-        form->control<QCheckBox>("CheckBox_hide")->setChecked(hide);
-        const auto shown = collectMessages([&] { form->control<QPushButton>("Button1")->click(); });
+        form->ui.CheckBox_hide->setChecked(hide);
+        const auto shown = collectMessages([&] { form->ui.Button1->click(); });
         for (const ShownMessage& m : shown)
             ADD_FAILURE() << "Copy Screen said: " << m.text.toStdString();
         return shown.empty();
@@ -104,7 +104,7 @@ TEST_P(CopyScreenInSession, ThePictureHoldsTheScreenThroughThePortal)
     EXPECT_FALSE(QFile::exists(kWlrootsFile)) << "the portal's file was left behind";
     // A pick reads the grab.
     pressImage(1023, 767);
-    EXPECT_EQ(text("Edit_color"), QStringLiteral("16711680"));
+    EXPECT_EQ(form->ui.Edit_color->text(), QStringLiteral("16711680"));
 }
 
 TEST_P(CopyScreenInSession, HideOnCopyKeepsTheWindowOutOfTheGrabAndBringsItBack)
@@ -201,17 +201,17 @@ TEST_F(WaylandClipboard, WlPasteReadsEveryCopyExactly)
 
     pressImage(10, 20);
     const struct {
-        const char* button;
+        QPushButton* button;
         QByteArray bytes;
     } copies[] = {
-        {"BitBtn11", " int cx=10,cy=20;\n TColor color=(TColor)16777215;\n"},
-        {"BitBtn1", "16777215"},
-        {"BitBtn13", "TColor color=(TColor)0;\nint x=,y=;"},
-        {"BitBtn5", "255"},
+        {form->ui.BitBtn11, " int cx=10,cy=20;\n TColor color=(TColor)16777215;\n"},
+        {form->ui.BitBtn1, "16777215"},
+        {form->ui.BitBtn13, "TColor color=(TColor)0;\nint x=,y=;"},
+        {form->ui.BitBtn5, "255"},
     };
     for (const auto& copy : copies) {
-        form->control<QPushButton>(copy.button)->click();
-        EXPECT_EQ(pastedOnceOffered(copy.bytes), copy.bytes) << copy.button;
+        copy.button->click();
+        EXPECT_EQ(pastedOnceOffered(copy.bytes), copy.bytes) << copy.button->objectName().toStdString();
     }
 }
 

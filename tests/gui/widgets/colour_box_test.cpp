@@ -14,8 +14,7 @@ namespace {
 
 class ColourBox : public ::testing::Test {
 protected:
-    ColourGrid& box() const { return *form.control<ColourGrid>("CColorGrid1"); }
-    QString text(const char* name) const { return form.readout(name)->text(); }
+    ColourGrid& box() const { return *form.ui.CColorGrid1; }
     void get() { form.Button3Click(); } // "Get"
 
     void send(QEvent::Type type, int square, Qt::MouseButton button, Qt::MouseButtons held)
@@ -42,18 +41,18 @@ TEST_F(ColourBox, StartsWithBlackForBothAndTakesNoFocus)
     EXPECT_EQ(box().focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(box().markOf(0), "FB");
     get();
-    EXPECT_EQ(text("Edit_fg"), "0");
-    EXPECT_EQ(text("Edit_bg"), "0");
+    EXPECT_EQ(form.ui.Edit_fg->text(), "0");
+    EXPECT_EQ(form.ui.Edit_bg->text(), "0");
 }
 
 TEST_F(ColourBox, LeftPicksForegroundOtherButtonsBackground)
 {
     click(7, Qt::LeftButton);
     click(8, Qt::RightButton);
-    EXPECT_EQ(text("Edit_fg"), ""); // only "Get" writes the fields
+    EXPECT_EQ(form.ui.Edit_fg->text(), ""); // only "Get" writes the fields
     get();
-    EXPECT_EQ(text("Edit_fg"), "12632256");
-    EXPECT_EQ(text("Edit_bg"), "8421504");
+    EXPECT_EQ(form.ui.Edit_fg->text(), "12632256");
+    EXPECT_EQ(form.ui.Edit_bg->text(), "8421504");
     EXPECT_EQ(box().markOf(7), "FG");
     EXPECT_EQ(box().markOf(8), "BG");
     EXPECT_EQ(box().markOf(0), "");
@@ -63,8 +62,8 @@ TEST_F(ColourBox, LeftPicksForegroundOtherButtonsBackground)
     click(3, Qt::LeftButton);
     EXPECT_EQ(box().markOf(3), "FB");
     get();
-    EXPECT_EQ(text("Edit_fg"), "32896");
-    EXPECT_EQ(text("Edit_bg"), "32896");
+    EXPECT_EQ(form.ui.Edit_fg->text(), "32896");
+    EXPECT_EQ(form.ui.Edit_bg->text(), "32896");
 }
 
 TEST_F(ColourBox, DraggingCarriesThePickOfTheHeldButton)

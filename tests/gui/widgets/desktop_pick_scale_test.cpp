@@ -50,10 +50,10 @@ TEST_F(X11ZoomPick, FirstAndLastDevicePixelOfEverySquarePickIt)
             };
             for (QPoint device : corners) {
                 pressImageAtDevice(origin + device);
-                until([&] { return !text("Edit_x").isEmpty() && picked() != "40,40"; });
+                until([&] { return !form->ui.Edit_x->text().isEmpty() && picked() != "40,40"; });
                 EXPECT_EQ(picked(), QString("%1,%2").arg(p.x).arg(p.y))
                     << "zoom " << zoom << " device " << device.x() << "," << device.y();
-                EXPECT_EQ(text("Edit_color").toInt(), testColour(p.x, p.y));
+                EXPECT_EQ(form->ui.Edit_color->text().toInt(), testColour(p.x, p.y));
                 // A different pixel first, so the next press must pick anew.
                 form->Image1MouseDown(Qt::LeftButton, {}, 40, 40);
             }

@@ -25,9 +25,9 @@ TEST_F(ScalePick, PressAnywhereInsideAPixelPicksThatPixel)
         QMouseEvent press(QEvent::MouseButtonPress, at, form->image()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                           Qt::NoModifier);
         QApplication::sendEvent(form->image(), &press);
-        EXPECT_EQ(text("Edit_x"), "12") << at.x();
-        EXPECT_EQ(text("Edit_y"), "7") << at.y();
-        EXPECT_EQ(text("Edit_color").toInt(), makeTColor(72, 56, 7));
+        EXPECT_EQ(form->ui.Edit_x->text(), "12") << at.x();
+        EXPECT_EQ(form->ui.Edit_y->text(), "7") << at.y();
+        EXPECT_EQ(form->ui.Edit_color->text().toInt(), makeTColor(72, 56, 7));
     }
 }
 

@@ -66,10 +66,11 @@ protected:
     {
         FormTest::SetUp();
         form->picture().replace(scene());
-        form->control<QCheckBox>("CheckBox_sixty")->setChecked(true);
-        form->control<RadioGroup>("RadioGroup_step")->setItemIndex(1); // step 2
+        form->ui.CheckBox_sixty->setChecked(true);
+        form->ui.RadioGroup_step->setItemIndex(1); // step 2
     }
-    void trigger(const char* action) { form->action(action)->trigger(); }
+    void trigger(QAction* action) { action->trigger(); }
+    static std::string nameOf(const QAction* a) { return a->objectName().toStdString(); }
     QString status() const { return form->statusText()->text(); }
     QString clipboard() const { return QApplication::clipboard()->text(); }
     QColor shownAt(Point p) const { return form->image()->grab().toImage().pixelColor(p.x, p.y); }
@@ -78,37 +79,37 @@ protected:
 TEST_F(CheckMenu, CheckCountsBothTestsAndSaysTheSmallestUniqueStep)
 {
     pressImage(kPicked.x, kPicked.y);
-    trigger("ActionCheckTest");
+    trigger(form->ui.ActionCheckTest);
     // The counts as before, then the robustness figure: kCopy is an exact copy at step 2.
     EXPECT_EQ(status(),
               "Copied test (step 2): 3 points; strict test (step 2): 2 points. Smallest unique step: 1. "
               "Robustness: an exact copy exists elsewhere.");
     // Step 1 singles the point out: then no smaller step is offered. The nearest other
     // point is the grey neighbour 0x808080 among white ones: 128 from red in each channel.
-    form->control<RadioGroup>("RadioGroup_step")->setItemIndex(0);
-    trigger("ActionCheckTest");
+    form->ui.RadioGroup_step->setItemIndex(0);
+    trigger(form->ui.ActionCheckTest);
     EXPECT_TRUE(status().endsWith("; strict test (step 1): 1 point, only the picked one. Robustness: unique up to "
                                   "tolerance 127."))
         << status().toStdString();
     // "step" unchecked: the copied fragment tests the colour alone.
-    form->control<QCheckBox>("CheckBox_sixty")->setChecked(false);
-    trigger("ActionCheckTest");
+    form->ui.CheckBox_sixty->setChecked(false);
+    trigger(form->ui.ActionCheckTest);
     EXPECT_TRUE(status().startsWith("Copied test (colour only): 2 points; strict test (step 1)"))
         << status().toStdString();
 }
 
 TEST_F(CheckMenu, CommandsNeedAPick)
 {
-    const char* needPick[] = {"ActionCheckTest", "ActionStrictCpp", "ActionStrictPython", "ActionStrictAutoHotkey",
-                              "ActionNinePoints"};
+    QAction* const needPick[] = {form->ui.ActionCheckTest, form->ui.ActionStrictCpp, form->ui.ActionStrictPython,
+                                 form->ui.ActionStrictAutoHotkey, form->ui.ActionNinePoints};
     QApplication::clipboard()->setText("kept");
-    for (const char* action : needPick) {
+    for (QAction* action : needPick) {
         form->statusText()->setText("before");
         trigger(action);
-        EXPECT_EQ(status(), "Pick a point first: the tests are made from the picked point.") << action;
+        EXPECT_EQ(status(), "Pick a point first: the tests are made from the picked point.") << nameOf(action);
     }
     EXPECT_EQ(clipboard(), "kept");
-    trigger("ActionNextMatch");
+    trigger(form->ui.ActionNextMatch);
     EXPECT_EQ(status(), "No check of this picture: run Check test first.");
 }
 
@@ -117,11 +118,11 @@ TEST_F(CheckMenu, AnIconOrMetafileCannotBeCheckedAndKeepsTheClipboard)
     pressImage(kPicked.x, kPicked.y);
     form->picture().replace(Graphic{GraphicFormat::Icon, {0, 0, 1, 0}, 16, 16});
     QApplication::clipboard()->setText("kept");
-    for (const char* action :
-         {"ActionCheckTest", "ActionStrictCpp", "ActionStrictPython", "ActionStrictAutoHotkey", "ActionNinePoints"}) {
+    for (QAction* action : {form->ui.ActionCheckTest, form->ui.ActionStrictCpp, form->ui.ActionStrictPython,
+                            form->ui.ActionStrictAutoHotkey, form->ui.ActionNinePoints}) {
         const auto shown = collectMessages([&] { trigger(action); });
-        ASSERT_EQ(shown.size(), 1u) << action;
-        EXPECT_EQ(shown[0].text, "Can only modify an image if it contains a bitmap.") << action;
+        ASSERT_EQ(shown.size(), 1u) << nameOf(action);
+        EXPECT_EQ(shown[0].text, "Can only modify an image if it contains a bitmap.") << nameOf(action);
     }
     EXPECT_EQ(clipboard(), "kept");
     EXPECT_EQ(form->image()->checkOverlay(), nullptr);
@@ -132,7 +133,7 @@ TEST_F(CheckMenu, MarksAreDrawnOnTheViewNeverIntoThePicture)
     pressImage(kPicked.x, kPicked.y);
     const std::vector<std::uint8_t> before(form->picture().bitmap()->bytes().begin(),
                                            form->picture().bitmap()->bytes().end());
-    trigger("ActionCheckTest");
+    trigger(form->ui.ActionCheckTest);
     ASSERT_NE(form->image()->checkOverlay(), nullptr);
     // A thin ring three pixels round each passing point, green where the strict test
     // passes too; the points themselves show their own colours.
@@ -158,9 +159,9 @@ TEST_F(CheckMenu, MarksOfAWeakTestLeaveEveryPixelReadableAtEveryZoom)
         for (std::int32_t x = 0; x < 48; ++x)
             b.setPixel(x, y, (x + 2 * y) % 3 == 0 ? kRed : static_cast<TColor>(0x204060 + x + 256 * y));
     form->picture().replace(std::move(b));
-    form->control<QCheckBox>("CheckBox_sixty")->setChecked(false);
+    form->ui.CheckBox_sixty->setChecked(false);
     pressImage(0, 0);
-    trigger("ActionCheckTest");
+    trigger(form->ui.ActionCheckTest);
     ASSERT_TRUE(status().startsWith("Copied test (colour only): 576 points")) << status().toStdString();
     const Bitmap& picture = *form->picture().bitmap();
     for (int zoom : {1, 2, 4, 8, 16}) {
@@ -181,18 +182,18 @@ TEST_F(CheckMenu, MarksOfAWeakTestLeaveEveryPixelReadableAtEveryZoom)
 TEST_F(CheckMenu, MarksCanBeHiddenAndShownAgain)
 {
     pressImage(kPicked.x, kPicked.y);
-    trigger("ActionCheckTest");
+    trigger(form->ui.ActionCheckTest);
     const Point ring{kCopy.x + 3, kCopy.y};
     ASSERT_NE(shownAt(ring), QColor(Qt::white));
-    QAction* show = form->action("ActionShowMarks");
+    QAction* show = form->ui.ActionShowMarks;
     ASSERT_TRUE(show->isCheckable());
     ASSERT_TRUE(show->isChecked());
     show->trigger();
     EXPECT_EQ(shownAt(ring), QColor(Qt::white));
     // Hidden marks stay hidden for the next check; the check itself still stands.
-    trigger("ActionCheckTest");
+    trigger(form->ui.ActionCheckTest);
     EXPECT_EQ(shownAt(ring), QColor(Qt::white));
-    trigger("ActionNextMatch");
+    trigger(form->ui.ActionNextMatch);
     EXPECT_TRUE(status().startsWith("Match 2 of 3")) << status().toStdString();
     show->trigger();
     EXPECT_NE(shownAt(ring), QColor(Qt::white));
@@ -201,23 +202,23 @@ TEST_F(CheckMenu, MarksCanBeHiddenAndShownAgain)
 TEST_F(CheckMenu, MarksGoAfterTheNextPressAPictureChangeOrAFill)
 {
     pressImage(kPicked.x, kPicked.y);
-    trigger("ActionCheckTest");
-    trigger("ActionNextMatch"); // a pick by the command keeps them
+    trigger(form->ui.ActionCheckTest);
+    trigger(form->ui.ActionNextMatch); // a pick by the command keeps them
     EXPECT_NE(form->image()->checkOverlay(), nullptr);
     pressImage(5, 5);
     EXPECT_EQ(form->image()->checkOverlay(), nullptr);
     EXPECT_EQ(shownAt(kPairOnly), QColor(Qt::white));
 
     pressImage(kPicked.x, kPicked.y);
-    trigger("ActionCheckTest");
-    form->control<QPushButton>("BitBtn12")->click(); // "Clear image"
+    trigger(form->ui.ActionCheckTest);
+    form->ui.BitBtn12->click(); // "Clear image"
     EXPECT_EQ(form->image()->checkOverlay(), nullptr);
-    trigger("ActionNextMatch");
+    trigger(form->ui.ActionNextMatch);
     EXPECT_EQ(status(), "No check of this picture: run Check test first.");
 
     form->picture().replace(scene());
     pressImage(kPicked.x, kPicked.y);
-    trigger("ActionCheckTest");
+    trigger(form->ui.ActionCheckTest);
     form->picture().replace(scene());
     EXPECT_EQ(form->image()->checkOverlay(), nullptr);
 }
@@ -225,28 +226,28 @@ TEST_F(CheckMenu, MarksGoAfterTheNextPressAPictureChangeOrAFill)
 TEST_F(CheckMenu, NextAndPreviousPickMatchesColumnByColumnAndGoRound)
 {
     pressImage(kPicked.x, kPicked.y);
-    trigger("ActionCheckTest");
+    trigger(form->ui.ActionCheckTest);
     struct Step {
-        const char* action;
+        QAction* action;
         Point at;
         const char* status;
     };
     const Step steps[] = {
-        {"ActionNextMatch", kCopy, "Match 2 of 3 at X 40, Y 10; the strict test passes here too."},
-        {"ActionNextMatch", kPairOnly, "Match 3 of 3 at X 50, Y 30; the strict test fails here."},
-        {"ActionNextMatch", kPicked, "Match 1 of 3 at X 20, Y 20; the strict test passes here too."},
-        {"ActionPreviousMatch", kPairOnly, "Match 3 of 3 at X 50, Y 30; the strict test fails here."},
-        {"ActionPreviousMatch", kCopy, "Match 2 of 3 at X 40, Y 10; the strict test passes here too."},
+        {form->ui.ActionNextMatch, kCopy, "Match 2 of 3 at X 40, Y 10; the strict test passes here too."},
+        {form->ui.ActionNextMatch, kPairOnly, "Match 3 of 3 at X 50, Y 30; the strict test fails here."},
+        {form->ui.ActionNextMatch, kPicked, "Match 1 of 3 at X 20, Y 20; the strict test passes here too."},
+        {form->ui.ActionPreviousMatch, kPairOnly, "Match 3 of 3 at X 50, Y 30; the strict test fails here."},
+        {form->ui.ActionPreviousMatch, kCopy, "Match 2 of 3 at X 40, Y 10; the strict test passes here too."},
     };
     for (const Step& s : steps) {
         trigger(s.action);
         EXPECT_EQ(status(), s.status);
         // Picked as a press would: readouts, recorded point and grid.
-        EXPECT_EQ(text("Edit_x"), QString::number(s.at.x));
-        EXPECT_EQ(text("Edit_y"), QString::number(s.at.y));
+        EXPECT_EQ(form->ui.Edit_x->text(), QString::number(s.at.x));
+        EXPECT_EQ(form->ui.Edit_y->text(), QString::number(s.at.y));
         EXPECT_EQ(LastPickX, s.at.x);
         EXPECT_EQ(LastPickY, s.at.y);
-        EXPECT_EQ(form->cell({5, 5})->brushColour(), form->picture().bitmap()->pixel(s.at.x, s.at.y));
+        EXPECT_EQ(form->ui.cell({5, 5})->brushColour(), form->picture().bitmap()->pixel(s.at.x, s.at.y));
     }
 }
 
@@ -257,12 +258,12 @@ TEST_F(CheckMenu, AFarMatchIsScrolledIntoView)
     b.setPixel(3, 3, kRed);
     b.setPixel(1000, 700, kRed);
     form->picture().replace(std::move(b));
-    form->control<QCheckBox>("CheckBox_sixty")->setChecked(false);
+    form->ui.CheckBox_sixty->setChecked(false);
     form->show();
     pressImage(3, 3);
-    trigger("ActionCheckTest");
-    trigger("ActionNextMatch");
-    EXPECT_EQ(text("Edit_x"), "1000");
+    trigger(form->ui.ActionCheckTest);
+    trigger(form->ui.ActionNextMatch);
+    EXPECT_EQ(form->ui.Edit_x->text(), "1000");
     QScrollArea* box = form->scrollBox();
     const QPoint shown = form->image()->mapTo(box->viewport(), QPoint(1000, 700));
     EXPECT_TRUE(box->viewport()->rect().contains(shown)) << shown.x() << ", " << shown.y();
@@ -272,19 +273,19 @@ TEST_F(CheckMenu, StrictTestsAndNinePointsGoToTheClipboard)
 {
     pressImage(kPicked.x, kPicked.y);
     const PointPattern p = readPattern(*form->picture().bitmap(), kPicked, kRed, 2);
-    const std::pair<const char*, std::string> copies[] = {
-        {"ActionStrictCpp", strictCppFragment(p)},
-        {"ActionStrictPython", strictPythonFragment(p)},
-        {"ActionStrictAutoHotkey", strictAutoHotkeyFragment(p, 60, 40)},
-        {"ActionNinePoints", ninePointsData(p)},
+    const std::pair<QAction*, std::string> copies[] = {
+        {form->ui.ActionStrictCpp, strictCppFragment(p)},
+        {form->ui.ActionStrictPython, strictPythonFragment(p)},
+        {form->ui.ActionStrictAutoHotkey, strictAutoHotkeyFragment(p, 60, 40)},
+        {form->ui.ActionNinePoints, ninePointsData(p)},
     };
     for (const auto& [action, expected] : copies) {
         trigger(action);
-        EXPECT_EQ(clipboard().toStdString(), expected) << action;
+        EXPECT_EQ(clipboard().toStdString(), expected) << nameOf(action);
     }
     EXPECT_TRUE(clipboard().startsWith("20, 20, 255, #FF0000\n18, 18, 1052688, #101010\n"));
     // The copy button beside Y keeps its own text.
-    form->control<QPushButton>("BitBtn11")->click();
+    form->ui.BitBtn11->click();
     EXPECT_TRUE(
         clipboard().contains(" || c3==Image1->Canvas->Pixels[x+sz][y-sz] && c4==Image1->Canvas->Pixels[x-sz][y]\n"));
     EXPECT_FALSE(clipboard().contains("int x=cx"));
@@ -293,7 +294,7 @@ TEST_F(CheckMenu, StrictTestsAndNinePointsGoToTheClipboard)
 TEST_F(CheckMenu, MenuItemsHaveShortcutsAndTipsInTheStatusLine)
 {
     form->show();
-    QMenu* menu = form->menuBar()->findChild<QMenu*>("Check1");
+    QMenu* menu = form->ui.Check1;
     ASSERT_NE(menu, nullptr);
     menu->popup(form->mapToGlobal(QPoint(0, 0)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
@@ -341,7 +342,7 @@ class CheckTolerance : public CheckMenu {
 protected:
     void setTolerance(int tolerance)
     {
-        EXPECT_EQ(runWithModalSteps([&] { trigger("ActionTolerance"); }, {chooseTolerance(tolerance)}), 1);
+        EXPECT_EQ(runWithModalSteps([&] { trigger(form->ui.ActionTolerance); }, {chooseTolerance(tolerance)}), 1);
     }
 };
 
@@ -351,15 +352,15 @@ TEST_F(CheckTolerance, ShowsInTheStatusAndTheCheckCountsTheStrictTestWithinIt)
     setTolerance(16);
     EXPECT_EQ(status(), "Tolerance of the strict test: 16 in each of red, green and blue.");
     EXPECT_EQ(form->tolerance(), 16);
-    trigger("ActionCheckTest");
+    trigger(form->ui.ActionCheckTest);
     EXPECT_EQ(status(),
               "Copied test (step 2): 3 points; strict test (step 2, tolerance 16): 2 points. Smallest unique "
               "step: 1. Robustness: an exact copy exists elsewhere.");
     // A cancelled dialog keeps the tolerance; back at 0 the texts are those without one.
-    EXPECT_EQ(runWithModalSteps([&] { trigger("ActionTolerance"); }, {cancelDialog()}), 1);
+    EXPECT_EQ(runWithModalSteps([&] { trigger(form->ui.ActionTolerance); }, {cancelDialog()}), 1);
     EXPECT_EQ(form->tolerance(), 16);
     setTolerance(0);
-    trigger("ActionCheckTest");
+    trigger(form->ui.ActionCheckTest);
     EXPECT_EQ(status(),
               "Copied test (step 2): 3 points; strict test (step 2): 2 points. Smallest unique step: 1. "
               "Robustness: an exact copy exists elsewhere.");
@@ -369,7 +370,7 @@ TEST_F(CheckTolerance, TheCopiedTestsUseTheToleranceAndPyautoguiHasItsOwnCommand
 {
     pressImage(kPicked.x, kPicked.y);
     PointPattern p = readPattern(*form->picture().bitmap(), kPicked, kRed, 2);
-    trigger("ActionStrictPyautogui");
+    trigger(form->ui.ActionStrictPyautogui);
     EXPECT_EQ(clipboard().toStdString(), strictPyautoguiFragment(p, 60, 40));
     EXPECT_EQ(status(), "Strict test (pyautogui) copied to the clipboard.");
     setTolerance(9);
@@ -391,24 +392,24 @@ TEST_F(CheckTolerance, TheCopiedTestsUseTheToleranceAndPyautoguiHasItsOwnCommand
 TEST_F(CheckTolerance, ResultsEndWhenStepStepsOrToleranceChange)
 {
     const std::pair<const char*, std::function<void()>> changes[] = {
-        {"step unchecked", [&] { form->control<QCheckBox>("CheckBox_sixty")->setChecked(false); }},
-        {"another Steps", [&] { form->control<RadioGroup>("RadioGroup_step")->setItemIndex(3); }},
+        {"step unchecked", [&] { form->ui.CheckBox_sixty->setChecked(false); }},
+        {"another Steps", [&] { form->ui.RadioGroup_step->setItemIndex(3); }},
         {"another tolerance", [&] { setTolerance(form->tolerance() + 4); }},
     };
     for (const auto& [what, change] : changes) {
         SCOPED_TRACE(what);
         pressImage(kPicked.x, kPicked.y);
-        trigger("ActionCheckTest");
+        trigger(form->ui.ActionCheckTest);
         ASSERT_NE(form->image()->checkOverlay(), nullptr);
         change();
         EXPECT_EQ(form->image()->checkOverlay(), nullptr);
         EXPECT_NE(status().left(12), "Copied test "); // the old counts are gone
-        trigger("ActionNextMatch");
+        trigger(form->ui.ActionNextMatch);
         EXPECT_EQ(status(), "No check of this picture: run Check test first.");
     }
     // The same tolerance again changes nothing.
     pressImage(kPicked.x, kPicked.y);
-    trigger("ActionCheckTest");
+    trigger(form->ui.ActionCheckTest);
     setTolerance(form->tolerance());
     EXPECT_NE(form->image()->checkOverlay(), nullptr);
 }
@@ -417,25 +418,25 @@ TEST_F(CheckTolerance, ANewPickOrPictureSaysTheCheckEndedInPlaceOfItsCounts)
 {
     const QString ended = QString::fromLatin1(kCheckEnded);
     pressImage(kPicked.x, kPicked.y);
-    trigger("ActionCheckTest");
+    trigger(form->ui.ActionCheckTest);
     pressImage(5, 5);
     EXPECT_EQ(status(), ended);
     // So does the text of a step through the matches.
     pressImage(kPicked.x, kPicked.y);
-    trigger("ActionCheckTest");
-    trigger("ActionNextMatch");
+    trigger(form->ui.ActionCheckTest);
+    trigger(form->ui.ActionNextMatch);
     pressImage(5, 5);
     EXPECT_EQ(status(), ended);
     // A picture change ends it too.
     pressImage(kPicked.x, kPicked.y);
-    trigger("ActionCheckTest");
-    form->control<QPushButton>("BitBtn12")->click(); // "Clear image"
+    trigger(form->ui.ActionCheckTest);
+    form->ui.BitBtn12->click(); // "Clear image"
     EXPECT_EQ(status(), ended);
     // A status text the check did not write stays.
     form->picture().replace(scene());
     pressImage(kPicked.x, kPicked.y);
-    trigger("ActionCheckTest");
-    trigger("ActionStrictCpp");
+    trigger(form->ui.ActionCheckTest);
+    trigger(form->ui.ActionStrictCpp);
     pressImage(5, 5);
     EXPECT_EQ(status(), "Strict test (C++) copied to the clipboard.");
 }
@@ -465,7 +466,7 @@ TEST_F(CheckTolerance, ChecksAgainstAnotherPictureFileOrTheClipboardWithoutShowi
     };
     for (const auto& c : cases) {
         setTolerance(c.tolerance);
-        const int steps = runWithModalSteps([&] { trigger("ActionCheckAgainstPicture"); },
+        const int steps = runWithModalSteps([&] { trigger(form->ui.ActionCheckAgainstPicture); },
                                             {typeFileName(QString::fromStdString(c.file))});
         EXPECT_EQ(steps, 1);
         EXPECT_EQ(status(), c.status);
@@ -475,14 +476,14 @@ TEST_F(CheckTolerance, ChecksAgainstAnotherPictureFileOrTheClipboardWithoutShowi
     auto* data = new QMimeData;
     data->setData("image/png", pngOf(imageOfBitmap(sceneShiftedBy(10))));
     QApplication::clipboard()->setMimeData(data);
-    trigger("ActionCheckAgainstClipboard");
+    trigger(form->ui.ActionCheckAgainstClipboard);
     EXPECT_EQ(status(),
               "Against the clipboard's picture: strict test (step 2, tolerance 10) passes at 2 points, the "
               "picked one among them: (20, 20), (40, 10).");
     EXPECT_EQ(form->picture().revision(), revision);
     // Without a picture there, the paste's own error.
     QApplication::clipboard()->setText("text");
-    const auto shown = collectMessages([&] { trigger("ActionCheckAgainstClipboard"); });
+    const auto shown = collectMessages([&] { trigger(form->ui.ActionCheckAgainstClipboard); });
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "The clipboard holds no image.");
 }
@@ -504,14 +505,14 @@ TEST_F(X11CheckMenu, KeysCheckAndStepThroughMatches)
     };
     const QPoint at = form->image()->mapToGlobal(QPoint(kPicked.x, kPicked.y));
     ASSERT_TRUE(xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return text("Edit_x") == "20"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->ui.Edit_x->text() == "20"; }, 5000));
     ASSERT_TRUE(xdotool({"key", "ctrl+t"}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return status().startsWith("Copied test (step 2): 3 points;"); }, 5000))
         << status().toStdString();
     ASSERT_TRUE(xdotool({"key", "F3"}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return text("Edit_x") == "40"; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->ui.Edit_x->text() == "40"; }, 5000));
     ASSERT_TRUE(xdotool({"key", "shift+F3"}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return text("Edit_x") == "20"; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->ui.Edit_x->text() == "20"; }, 5000));
     EXPECT_EQ(status(), "Match 1 of 3 at X 20, Y 20; the strict test passes here too.");
 }
 
@@ -547,7 +548,7 @@ protected:
         CheckMenu::SetUp();
         ASSERT_TRUE(showActive());
         ASSERT_TRUE(realClick(form->image(), QPoint(kPicked.x, kPicked.y)));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return text("Edit_x") == "20"; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->ui.Edit_x->text() == "20"; }, 5000));
     }
     // Presses the keys of a command and waits until the status text starts so. A press
     // on the status text first gives the window the keyboard, as a closed dialog may

@@ -14,20 +14,19 @@ using namespace hexopal;
 class CopyButtons : public FormTest {
 protected:
     QString clipboard() const { return QApplication::clipboard()->text(); }
-    void click(const char* button) { form->control<QPushButton>(button)->click(); }
 };
 
 TEST_F(CopyButtons, PointSnippetBeforeAnyPick)
 {
-    click("BitBtn11");
+    form->ui.BitBtn11->click();
     EXPECT_EQ(clipboard(), " //Warning: You are clicked an empty!\n int cx=0,cy=0;\n TColor color=(TColor)clBlack;\n");
 }
 
 TEST_F(CopyButtons, PointSnippetWithStepsReadsAroundThePick)
 {
     pressImage(1023, 767);
-    form->control<QCheckBox>("CheckBox_sixty")->setChecked(true);
-    click("BitBtn11");
+    form->ui.CheckBox_sixty->setChecked(true);
+    form->ui.BitBtn11->click();
     const QString text = clipboard();
     EXPECT_TRUE(text.contains(" c1=(TColor)16777215;//[1] [2] [3]\n"));
     EXPECT_TRUE(text.contains(" c2=(TColor)16777215;//[4] --- [5]\n"));
@@ -36,17 +35,17 @@ TEST_F(CopyButtons, PointSnippetWithStepsReadsAroundThePick)
     EXPECT_TRUE(text.contains(" int sz=6;//size\n"));
 
     // A change of "Steps" shows in the next click without a new pick.
-    form->control<RadioGroup>("RadioGroup_step")->setItemIndex(0);
-    click("BitBtn11");
+    form->ui.RadioGroup_step->setItemIndex(0);
+    form->ui.BitBtn11->click();
     EXPECT_TRUE(clipboard().contains(" int sz=1;//size\n"));
 }
 
 TEST_F(CopyButtons, PointSnippetOnAnIconLeavesTheClipboard)
 {
-    form->control<QCheckBox>("CheckBox_sixty")->setChecked(true);
+    form->ui.CheckBox_sixty->setChecked(true);
     QApplication::clipboard()->setText("kept");
     form->picture().replace(Graphic{GraphicFormat::Icon, {0, 0, 1, 0}, 16, 16});
-    const auto shown = collectMessages([&] { click("BitBtn11"); });
+    const auto shown = collectMessages([&] { form->ui.BitBtn11->click(); });
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "Can only modify an image if it contains a bitmap.");
     EXPECT_EQ(clipboard(), "kept");
@@ -54,31 +53,33 @@ TEST_F(CopyButtons, PointSnippetOnAnIconLeavesTheClipboard)
 
 TEST_F(CopyButtons, CellSnippetBeforeAndAfterACellPress)
 {
-    click("BitBtn13");
+    form->ui.BitBtn13->click();
     EXPECT_EQ(clipboard(), "TColor color=(TColor)0;\nint x=,y=;");
     pressImage(10, 20);
-    QTest::mousePress(form->cell({1, 1}), Qt::LeftButton, {}, QPoint(3, 3));
-    click("BitBtn13");
+    QTest::mousePress(form->ui.cell({1, 1}), Qt::LeftButton, {}, QPoint(3, 3));
+    form->ui.BitBtn13->click();
     EXPECT_EQ(clipboard(), "TColor color=(TColor)16777215;\nint x=6,y=16;");
-    click("BitBtn13");
+    form->ui.BitBtn13->click();
     EXPECT_EQ(clipboard(), "TColor color=(TColor)16777215;\nint x=6,y=16;");
 }
 
 TEST_F(CopyButtons, FieldButtonsCopyTheirWholeField)
 {
     pressImage(10, 20);
-    const std::pair<const char*, const char*> buttons[] = {
-        {"BitBtn1", "Edit_color"},       {"BitBtn4", "Edit_R"},
-        {"BitBtn5", "Edit_G"},           {"BitBtn6", "Edit_B"},
-        {"BitBtn10", "Edit_def_colors"}, {"BitBtn2", "Edit_fg"},
-        {"BitBtn3", "Edit_bg"},          {"BitBtn7", "Edit_dlg_color"},
-        {"BitBtn8", "Edit_found_color"}, {"BitBtn9", "Edit_value_to_find"}};
+    const FormUi& ui = form->ui;
+    const std::pair<QPushButton*, QLineEdit*> buttons[] = {
+        {ui.BitBtn1, ui.Edit_color},       {ui.BitBtn4, ui.Edit_R},
+        {ui.BitBtn5, ui.Edit_G},           {ui.BitBtn6, ui.Edit_B},
+        {ui.BitBtn10, ui.Edit_def_colors}, {ui.BitBtn2, ui.Edit_fg},
+        {ui.BitBtn3, ui.Edit_bg},          {ui.BitBtn7, ui.Edit_dlg_color},
+        {ui.BitBtn8, ui.Edit_found_color}, {ui.BitBtn9, ui.Edit_value_to_find}};
     for (auto [button, field] : buttons) {
+        const std::string name = button->objectName().toStdString();
         QApplication::clipboard()->setText("previous");
-        form->readout(field)->setText(QString("text of ") + field);
-        click(button);
-        EXPECT_EQ(clipboard(), QString("text of ") + field) << button;
-        EXPECT_EQ(form->readout(field)->selectedText(), form->readout(field)->text()) << button;
+        field->setText(QString("text of ") + field->objectName());
+        button->click();
+        EXPECT_EQ(clipboard(), QString("text of ") + field->objectName()) << name;
+        EXPECT_EQ(field->selectedText(), field->text()) << name;
     }
 }
 
@@ -94,7 +95,7 @@ TEST_F(X11Clipboard, XclipReadsThePointSnippetByteForByte)
     b.fill({0, 0, 40, 40}, 255);
     form->picture().replace(std::move(b));
     pressImage(10, 20);
-    click("BitBtn11");
+    form->ui.BitBtn11->click();
 
     QProcess xclip;
     xclip.start("xclip", {"-o", "-selection", "clipboard"});

@@ -12,14 +12,13 @@ namespace {
 
 class NamedColoursAndFill : public ::testing::Test {
 protected:
-    QListWidget& list() const { return *form.control<QListWidget>("ListBox_def_colors"); }
-    QString text(const char* name) const { return form.readout(name)->text(); }
+    QListWidget& list() const { return *form.ui.ListBox_def_colors; }
     void selectRow(int row)
     {
         list().setCurrentRow(row);
         form.ListBox_def_colorsClick();
     }
-    void checkAsColors(bool checked) { form.control<QCheckBox>("CheckBox_as_colors")->setChecked(checked); }
+    void checkAsColors(bool checked) { form.ui.CheckBox_as_colors->setChecked(checked); }
     void clearImage() { form.BitBtn12Click(); } // "Clear image"
 
     // Every pixel of the picture has the colour.
@@ -40,19 +39,19 @@ TEST_F(NamedColoursAndFill, SelectingARowShowsItsNameAndColour)
 {
     for (int row = 0; row < 16; ++row) {
         selectRow(row);
-        EXPECT_EQ(text("Edit_def_colors"), hexopal::NamedColourTable[row].name);
-        EXPECT_EQ(form.swatch("Shape_def_colors")->brushColour(), hexopal::NamedColourTable[row].value);
+        EXPECT_EQ(form.ui.Edit_def_colors->text(), hexopal::NamedColourTable[row].name);
+        EXPECT_EQ(form.ui.Shape_def_colors->brushColour(), hexopal::NamedColourTable[row].value);
     }
     selectRow(8);
-    EXPECT_EQ(text("Edit_def_colors"), "clSilver");
-    EXPECT_EQ(form.swatch("Shape_def_colors")->brushColour(), 12632256);
+    EXPECT_EQ(form.ui.Edit_def_colors->text(), "clSilver");
+    EXPECT_EQ(form.ui.Shape_def_colors->brushColour(), 12632256);
 }
 
 TEST_F(NamedColoursAndFill, NoSelectedRowEmptiesTheName)
 {
     list().clearSelection();
     form.ListBox_def_colorsClick();
-    EXPECT_EQ(text("Edit_def_colors"), "");
+    EXPECT_EQ(form.ui.Edit_def_colors->text(), "");
 }
 
 TEST_F(NamedColoursAndFill, ClearImageFillsTealOrTheSelectedColour)
@@ -72,12 +71,12 @@ TEST_F(NamedColoursAndFill, ClearImageFillsTealOrTheSelectedColour)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TForm1 fresh;
-        auto* freshList = fresh.control<QListWidget>("ListBox_def_colors");
+        auto* freshList = fresh.ui.ListBox_def_colors;
         if (c.row >= 0)
             freshList->setCurrentRow(c.row);
         if (c.row == -2)
             freshList->clearSelection();
-        fresh.control<QCheckBox>("CheckBox_as_colors")->setChecked(c.asColors);
+        fresh.ui.CheckBox_as_colors->setChecked(c.asColors);
         fresh.BitBtn12Click();
         const hexopal::Bitmap& bitmap = *fresh.picture().bitmap();
         EXPECT_EQ(bitmap.width(), 1024);
@@ -95,7 +94,7 @@ TEST_F(NamedColoursAndFill, PickAfterAWhiteFillReadsWhite)
     selectRow(15);
     clearImage();
     form.Image1MouseDown(Qt::LeftButton, Qt::NoModifier, 500, 400);
-    EXPECT_EQ(text("Edit_color"), "16777215");
+    EXPECT_EQ(form.ui.Edit_color->text(), "16777215");
 }
 
 TEST_F(NamedColoursAndFill, FillCoversExactlyASmallerPicture)

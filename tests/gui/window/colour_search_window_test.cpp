@@ -12,8 +12,6 @@ namespace {
 
 class ColourSearchWindow : public ::testing::Test {
 protected:
-    QString text(const char* name) const { return form.readout(name)->text(); }
-    hexopal::TColor colour(const char* name) const { return form.swatch(name)->brushColour(); }
     // The buttons by their captions.
     void moveToFind() { form.Button6Click(); } // "=>"
     void findPoint() { form.Button5Click(); } // "Find POINT"
@@ -42,10 +40,10 @@ protected:
 
     void expectNotFound()
     {
-        EXPECT_EQ(text("Edit_found_color"), "NOT Found!");
-        EXPECT_EQ(colour("ShapeColorFound"), hexopal::kWhite);
-        EXPECT_EQ(text("Edit_found_x"), "---");
-        EXPECT_EQ(text("Edit_found_y"), "---");
+        EXPECT_EQ(form.ui.Edit_found_color->text(), "NOT Found!");
+        EXPECT_EQ(form.ui.ShapeColorFound->brushColour(), hexopal::kWhite);
+        EXPECT_EQ(form.ui.Edit_found_x->text(), "---");
+        EXPECT_EQ(form.ui.Edit_found_y->text(), "---");
     }
 
     TForm1 form;
@@ -54,11 +52,11 @@ protected:
 TEST_F(ColourSearchWindow, WhitePictureAtStartIsFoundAtTopLeft)
 {
     findPoint();
-    EXPECT_EQ(text("Edit_found_color"), "16777215");
-    EXPECT_EQ(colour("ShapeColorFound"), hexopal::kWhite);
-    EXPECT_EQ(text("Edit_found_x"), "0");
-    EXPECT_EQ(text("Edit_found_y"), "0");
-    EXPECT_EQ(text("Edit_value_to_find"), ""); // the search does not touch it
+    EXPECT_EQ(form.ui.Edit_found_color->text(), "16777215");
+    EXPECT_EQ(form.ui.ShapeColorFound->brushColour(), hexopal::kWhite);
+    EXPECT_EQ(form.ui.Edit_found_x->text(), "0");
+    EXPECT_EQ(form.ui.Edit_found_y->text(), "0");
+    EXPECT_EQ(form.ui.Edit_value_to_find->text(), ""); // the search does not touch it
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -68,14 +66,14 @@ TEST_F(ColourSearchWindow, PickedColourIsFoundColumnFirst)
     setPixel(5, 0, 255);
     setPixel(0, 5, 255);
     searchForPixelAt(5, 0);
-    EXPECT_EQ(text("Edit_value_to_find"), "255");
-    EXPECT_EQ(colour("Shape_value_to_find"), 255);
+    EXPECT_EQ(form.ui.Edit_value_to_find->text(), "255");
+    EXPECT_EQ(form.ui.Shape_value_to_find->brushColour(), 255);
 
     findPoint();
-    EXPECT_EQ(text("Edit_found_color"), "255");
-    EXPECT_EQ(colour("ShapeColorFound"), 255);
-    EXPECT_EQ(text("Edit_found_x"), "0");
-    EXPECT_EQ(text("Edit_found_y"), "5");
+    EXPECT_EQ(form.ui.Edit_found_color->text(), "255");
+    EXPECT_EQ(form.ui.ShapeColorFound->brushColour(), 255);
+    EXPECT_EQ(form.ui.Edit_found_x->text(), "0");
+    EXPECT_EQ(form.ui.Edit_found_y->text(), "5");
 }
 
 TEST_F(ColourSearchWindow, ColourMissingFromTheSearchedAreaIsNotFound)
@@ -95,7 +93,7 @@ TEST_F(ColourSearchWindow, ColourMissingFromTheSearchedAreaIsNotFound)
         usePicture(c.width, c.height, hexopal::kWhite);
         clear();
         findPoint();
-        ASSERT_EQ(text("Edit_found_x"), "0");
+        ASSERT_EQ(form.ui.Edit_found_x->text(), "0");
 
         setPixel(1, 1, 255);
         searchForPixelAt(1, 1);
@@ -115,26 +113,27 @@ TEST_F(ColourSearchWindow, ClearEmptiesTheGroupAndSearchesWhite)
     setPixel(3, 3, 255);
     searchForPixelAt(3, 3);
     findPoint();
-    ASSERT_EQ(text("Edit_found_color"), "255");
+    ASSERT_EQ(form.ui.Edit_found_color->text(), "255");
 
     clear();
-    for (const char* field : {"Edit_value_to_find", "Edit_found_color", "Edit_found_x", "Edit_found_y"})
-        EXPECT_EQ(text(field), "") << field;
-    EXPECT_EQ(colour("ShapeColorFound"), hexopal::kWhite);
-    EXPECT_EQ(colour("Shape_value_to_find"), hexopal::kWhite);
-    EXPECT_EQ(colour("ShapeColorA"), 255); // the pick stays
+    for (QLineEdit* field :
+         {form.ui.Edit_value_to_find, form.ui.Edit_found_color, form.ui.Edit_found_x, form.ui.Edit_found_y})
+        EXPECT_EQ(field->text(), "") << field->objectName().toStdString();
+    EXPECT_EQ(form.ui.ShapeColorFound->brushColour(), hexopal::kWhite);
+    EXPECT_EQ(form.ui.Shape_value_to_find->brushColour(), hexopal::kWhite);
+    EXPECT_EQ(form.ui.ShapeColorA->brushColour(), 255); // the pick stays
 
     findPoint();
-    EXPECT_EQ(text("Edit_found_color"), "16777215");
-    EXPECT_EQ(text("Edit_found_x"), "7");
-    EXPECT_EQ(text("Edit_found_y"), "9");
+    EXPECT_EQ(form.ui.Edit_found_color->text(), "16777215");
+    EXPECT_EQ(form.ui.Edit_found_x->text(), "7");
+    EXPECT_EQ(form.ui.Edit_found_y->text(), "9");
 }
 
 TEST_F(ColourSearchWindow, MoveBeforeAnyPickCopiesWhite)
 {
     moveToFind();
-    EXPECT_EQ(text("Edit_value_to_find"), "16777215");
-    EXPECT_EQ(colour("Shape_value_to_find"), hexopal::kWhite);
+    EXPECT_EQ(form.ui.Edit_value_to_find->text(), "16777215");
+    EXPECT_EQ(form.ui.Shape_value_to_find->brushColour(), hexopal::kWhite);
 }
 
 // A picture that is no bitmap cannot be searched; the error goes to the error display
@@ -149,7 +148,7 @@ TEST_F(ColourSearchWindow, SearchOnAnIconFailsAndGivesTheCursorBack)
         EXPECT_STREQ(error.what(), "Can only modify an image if it contains a bitmap");
     }
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(text("Edit_found_color"), "");
+    EXPECT_EQ(form.ui.Edit_found_color->text(), "");
 }
 
 TEST_F(ColourSearchWindow, ChosenDialogColourBecomesTheSearch)
@@ -161,8 +160,8 @@ TEST_F(ColourSearchWindow, ChosenDialogColourBecomesTheSearch)
                                           chooseColour(QColor(255, 0, 0))(dialog);
                                       }));
     EXPECT_EQ(openedWith, QColor(255, 255, 255)); // the colour being searched for
-    EXPECT_EQ(text("Edit_value_to_find"), "255");
-    EXPECT_EQ(colour("Shape_value_to_find"), 255);
+    EXPECT_EQ(form.ui.Edit_value_to_find->text(), "255");
+    EXPECT_EQ(form.ui.Shape_value_to_find->brushColour(), 255);
 }
 
 TEST_F(ColourSearchWindow, CancelledDialogChangesNoField)
@@ -170,14 +169,14 @@ TEST_F(ColourSearchWindow, CancelledDialogChangesNoField)
     usePicture(50, 50, 255);
     searchForPixelAt(0, 0);
     findPoint();
-    const QStringList before{text("Edit_value_to_find"), text("Edit_found_color"), text("Edit_found_x"),
-                             text("Edit_found_y")};
+    const QStringList before{form.ui.Edit_value_to_find->text(), form.ui.Edit_found_color->text(),
+                             form.ui.Edit_found_x->text(), form.ui.Edit_found_y->text()};
     ASSERT_TRUE(whileColourDialogOpen([&] { form.Button7Click(); }, cancelDialog));
-    EXPECT_EQ(
-        (QStringList{text("Edit_value_to_find"), text("Edit_found_color"), text("Edit_found_x"), text("Edit_found_y")}),
-        before);
-    EXPECT_EQ(colour("Shape_value_to_find"), 255);
-    EXPECT_EQ(colour("ShapeColorFound"), 255);
+    EXPECT_EQ((QStringList{form.ui.Edit_value_to_find->text(), form.ui.Edit_found_color->text(),
+                           form.ui.Edit_found_x->text(), form.ui.Edit_found_y->text()}),
+              before);
+    EXPECT_EQ(form.ui.Shape_value_to_find->brushColour(), 255);
+    EXPECT_EQ(form.ui.ShapeColorFound->brushColour(), 255);
 }
 
 } // namespace

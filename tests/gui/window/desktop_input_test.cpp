@@ -45,11 +45,11 @@ TEST_F(X11DesktopNudge, ArrowsMoveThePickAndTheEdgesStopIt)
         EXPECT_EQ(picked(), expected);
         EXPECT_EQ(LastPickX, s.x);
         EXPECT_EQ(LastPickY, s.y);
-        EXPECT_EQ(text("Edit_color").toInt(), testColour(s.x, s.y));
-        EXPECT_EQ(text("Edit_R").toInt(), s.x);
-        EXPECT_EQ(form->swatch("ShapeColorA")->brushColour(), testColour(s.x, s.y));
+        EXPECT_EQ(form->ui.Edit_color->text().toInt(), testColour(s.x, s.y));
+        EXPECT_EQ(form->ui.Edit_R->text().toInt(), s.x);
+        EXPECT_EQ(form->ui.ShapeColorA->brushColour(), testColour(s.x, s.y));
         // "Catch colors" is checked: the grid follows, its middle cell the point.
-        EXPECT_EQ(form->cell({5, 5})->brushColour(), testColour(s.x, s.y));
+        EXPECT_EQ(form->ui.cell({5, 5})->brushColour(), testColour(s.x, s.y));
         EXPECT_EQ(NeighbourCoords[cellIndex({5, 5})], (Point{s.x, s.y}));
     }
     EXPECT_TRUE(pauses.empty()) << "a nudge never waits";
@@ -61,16 +61,16 @@ TEST_F(X11DesktopNudge, NothingMovesBeforeAPickAndTheViewFollowsThePoint)
     form->picture().replace(testPicture(1024, 768));
     image()->setFocus();
     ASSERT_TRUE(pressKeys("Right"));
-    EXPECT_TRUE(text("Edit_x").isEmpty());
+    EXPECT_TRUE(form->ui.Edit_x->text().isEmpty());
 
     // A pick at the right edge of what is shown, then nudges past it: the view scrolls.
     const int lastShown = box()->viewport()->width() - 2;
     ASSERT_TRUE(clickAt(image(), middleOf(lastShown, 5)));
-    until([&] { return text("Edit_x").toInt() == lastShown; });
-    ASSERT_EQ(text("Edit_x").toInt(), lastShown);
+    until([&] { return form->ui.Edit_x->text().toInt() == lastShown; });
+    ASSERT_EQ(form->ui.Edit_x->text().toInt(), lastShown);
     ASSERT_TRUE(pressKeys("shift+Right shift+Right shift+Right"));
-    until([&] { return text("Edit_x").toInt() == lastShown + 30; });
-    EXPECT_EQ(text("Edit_x").toInt(), lastShown + 30);
+    until([&] { return form->ui.Edit_x->text().toInt() == lastShown + 30; });
+    EXPECT_EQ(form->ui.Edit_x->text().toInt(), lastShown + 30);
     const QRect shown(QPoint(box()->horizontalScrollBar()->value(), box()->verticalScrollBar()->value()),
                       box()->viewport()->size());
     EXPECT_GT(box()->horizontalScrollBar()->value(), 0);
@@ -97,9 +97,9 @@ TEST_F(X11DesktopZoom, CtrlWheelZoomsAboutThePointer)
         EXPECT_EQ(image()->picturePoint(image()->mapFrom(box()->viewport(), under)), target) << expected;
     }
     ASSERT_TRUE(xdotool({"click", "1"}));
-    until([&] { return !text("Edit_x").isEmpty(); });
+    until([&] { return !form->ui.Edit_x->text().isEmpty(); });
     EXPECT_EQ(picked(), QString("%1,%2").arg(target.x).arg(target.y));
-    EXPECT_EQ(text("Edit_color").toInt(), testColour(target.x, target.y));
+    EXPECT_EQ(form->ui.Edit_color->text().toInt(), testColour(target.x, target.y));
 
     for (int expected : {8, 4, 2, 1, 1}) {
         ASSERT_TRUE(xdotool({"keydown", "ctrl", "click", "5", "keyup", "ctrl"}));
@@ -183,14 +183,14 @@ TEST_F(X11DesktopLiveReadout, FollowsThePointerBesideTheStatusText)
     EXPECT_TRUE(form->liveReadout()->text().isEmpty());
     ASSERT_TRUE(movePointer(image(), middleOf(7, 3)));
     until([&] { return !form->liveReadout()->text().isEmpty(); });
-    ASSERT_TRUE(movePointer(form->control<QWidget>("Button5"), QPointF(5, 5)));
+    ASSERT_TRUE(movePointer(form->ui.Button5, QPointF(5, 5)));
     until([&] { return form->liveReadout()->text().isEmpty(); });
     EXPECT_TRUE(form->liveReadout()->text().isEmpty());
 
     // The field sits on the right of the status bar; the status text is never touched.
     EXPECT_EQ(form->statusText()->text(), "Ok save to /tmp/x.bmp");
     EXPECT_GT(form->liveReadout()->geometry().left(), form->statusText()->geometry().right());
-    EXPECT_EQ(text("Edit_x"), ""); // moving picks nothing
+    EXPECT_EQ(form->ui.Edit_x->text(), ""); // moving picks nothing
 }
 
 // Scrolling under a pointer that rests, or a new picture under it, changes the pixel
@@ -235,7 +235,7 @@ TEST_F(X11DesktopClipboard, CtrlVPastesAPngFromAnotherProgram)
             png.setPixelColor(x, y, QColor(x * 6, y * 12, 200));
     ASSERT_TRUE(putOnClipboard(pngOf(png), "image/png"));
     box()->horizontalScrollBar()->setValue(50);
-    form->control<QPushButton>("Button5")->setFocus(); // a button, not a readout
+    form->ui.Button5->setFocus(); // a button, not a readout
     ASSERT_TRUE(pressKeys("ctrl+v"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->picture().width() == 37; }, 5000));
 
@@ -245,8 +245,8 @@ TEST_F(X11DesktopClipboard, CtrlVPastesAPngFromAnotherProgram)
     EXPECT_EQ(form->picture().pixel(36, 20).value(), makeTColor(216, 240, 200));
     EXPECT_EQ(box()->horizontalScrollBar()->value(), 0);
     ASSERT_TRUE(clickAt(image(), middleOf(5, 2)));
-    until([&] { return !text("Edit_color").isEmpty(); });
-    EXPECT_EQ(text("Edit_color").toInt(), makeTColor(30, 24, 200));
+    until([&] { return !form->ui.Edit_color->text().isEmpty(); });
+    EXPECT_EQ(form->ui.Edit_color->text().toInt(), makeTColor(30, 24, 200));
 }
 
 TEST_F(X11DesktopClipboard, TextOnlyAndHugeImagesAreRefusedWithAMessage)
@@ -289,18 +289,18 @@ TEST_F(X11DesktopClipboard, TextOnlyAndHugeImagesAreRefusedWithAMessage)
 TEST_F(X11DesktopClipboard, CtrlVInAReadoutPastesNothing)
 {
     ASSERT_TRUE(putOnClipboard(pngOf(QImage(5, 5, QImage::Format_RGB32)), "image/png"));
-    form->readout("Edit_color")->setFocus();
+    form->ui.Edit_color->setFocus();
     ASSERT_TRUE(pressKeys("ctrl+v"));
     settle(200);
     EXPECT_EQ(form->picture().width(), 1024);
-    EXPECT_TRUE(text("Edit_color").isEmpty());
+    EXPECT_TRUE(form->ui.Edit_color->text().isEmpty());
 }
 
 TEST_F(X11DesktopClipboard, EditMenuCopiesHexAndPointForOtherPrograms)
 {
     form->picture().replace(testPicture(200, 200));
-    QAction* hex = form->action("EditCopyHex");
-    QAction* point = form->action("EditCopyPointColour");
+    QAction* hex = form->ui.EditCopyHex;
+    QAction* point = form->ui.EditCopyPointColour;
     EXPECT_FALSE(hex->isEnabled()) << "nothing picked yet";
     EXPECT_FALSE(point->isEnabled());
     ASSERT_TRUE(clickAt(image(), middleOf(133, 145)));

@@ -27,31 +27,31 @@ TEST_F(DesktopWindow, EditMenuKeepsItsDesignedItemsFirst)
     EXPECT_EQ(captions,
               (QStringList{"&Undo", "-", "Cu&t", "&Copy", "Select &All", "-", "&Paste picture",
                            "Copy colour as #RRGGBB", "Copy &X, Y and colour"}));
-    EXPECT_EQ(form->action("EditPastePicture")->shortcut(), QKeySequence("Ctrl+V"));
-    EXPECT_EQ(form->action("ActionZoomIn")->shortcuts(),
+    EXPECT_EQ(form->ui.EditPastePicture->shortcut(), QKeySequence("Ctrl+V"));
+    EXPECT_EQ(form->ui.ActionZoomIn->shortcuts(),
               (QList<QKeySequence>{QKeySequence("Ctrl++"), QKeySequence("Ctrl+=")}));
-    EXPECT_EQ(form->action("ActionZoomOut")->shortcut(), QKeySequence("Ctrl+-"));
-    EXPECT_EQ(form->action("ActionZoomReset")->shortcut(), QKeySequence("Ctrl+0"));
+    EXPECT_EQ(form->ui.ActionZoomOut->shortcut(), QKeySequence("Ctrl+-"));
+    EXPECT_EQ(form->ui.ActionZoomReset->shortcut(), QKeySequence("Ctrl+0"));
     // Paste gives way to a focused readout.
     ASSERT_TRUE(showActive());
-    form->readout("Edit_x")->setFocus();
+    form->ui.Edit_x->setFocus();
     QApplication::processEvents();
-    EXPECT_FALSE(form->action("EditPastePicture")->isEnabled());
-    form->control<QWidget>("Button5")->setFocus();
+    EXPECT_FALSE(form->ui.EditPastePicture->isEnabled());
+    form->ui.Button5->setFocus();
     QApplication::processEvents();
-    EXPECT_TRUE(form->action("EditPastePicture")->isEnabled());
+    EXPECT_TRUE(form->ui.EditPastePicture->isEnabled());
 }
 
 TEST_F(DesktopWindow, CopiesNeedAPickAndWriteHexAndPoint)
 {
-    EXPECT_FALSE(form->action("EditCopyHex")->isEnabled());
+    EXPECT_FALSE(form->ui.EditCopyHex->isEnabled());
     Bitmap b = Bitmap::create(200, 200, PixelFormat::Bits24).value();
     b.fill({0, 0, 200, 200}, 3351581);
     form->picture().replace(std::move(b));
     pressImage(133, 145);
-    form->action("EditCopyHex")->trigger();
+    form->ui.EditCopyHex->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), "#1D2433");
-    form->action("EditCopyPointColour")->trigger();
+    form->ui.EditCopyPointColour->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), "133, 145, #1D2433");
 }
 
@@ -132,7 +132,7 @@ TEST_F(DesktopWindow, EveryControlHasAnAccessibleName)
         return a != nullptr ? a->text(QAccessible::Name) : QString();
     };
     for (const ControlSpec& spec : formDesign()) {
-        QWidget* w = form->control<QWidget>(spec.name);
+        QWidget* w = spec.member.widget(form->ui);
         EXPECT_FALSE(nameOf(w).isEmpty()) << spec.name;
         if (spec.kind == ControlKind::CopyButton) {
             names << nameOf(w);
@@ -144,6 +144,6 @@ TEST_F(DesktopWindow, EveryControlHasAnAccessibleName)
     }
     names.removeDuplicates();
     EXPECT_EQ(names.size(), 12) << "each copy button says what it copies";
-    EXPECT_EQ(nameOf(form->cell({9, 1})), "Grid cell row 9, column 1");
+    EXPECT_EQ(nameOf(form->ui.cell({9, 1})), "Grid cell row 9, column 1");
     EXPECT_EQ(nameOf(form->image()), "Picture");
 }

@@ -13,43 +13,43 @@ protected:
         FormTest::SetUp();
         ASSERT_TRUE(showActive());
     }
-    bool enabled(const char* name) { return form->action(name)->isEnabled(); }
 };
 
 TEST_F(EditActions, CopyTakesExactlyTheSelectedPart)
 {
-    QLineEdit* edit = form->readout("Edit_def_colors");
+    QLineEdit* edit = form->ui.Edit_def_colors;
     edit->setFocus();
     edit->setSelection(2, 4); // "Silv"
     QApplication::clipboard()->setText("before");
-    EXPECT_TRUE(enabled("EditCopy1"));
+    EXPECT_TRUE(form->ui.EditCopy1->isEnabled());
     QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), "Silv");
 }
 
 TEST_F(EditActions, NothingSelectedGreysCopy)
 {
-    QLineEdit* edit = form->readout("Edit_def_colors");
+    QLineEdit* edit = form->ui.Edit_def_colors;
     edit->setFocus();
     edit->deselect();
     form->updateEditActions();
-    EXPECT_FALSE(enabled("EditCopy1"));
-    EXPECT_FALSE(enabled("EditCut1"));
-    EXPECT_FALSE(enabled("EditDelete1"));
-    EXPECT_TRUE(enabled("EditSelectAll1"));
+    EXPECT_FALSE(form->ui.EditCopy1->isEnabled());
+    EXPECT_FALSE(form->ui.EditCut1->isEnabled());
+    EXPECT_FALSE(form->ui.EditDelete1->isEnabled());
+    EXPECT_TRUE(form->ui.EditSelectAll1->isEnabled());
 }
 
 TEST_F(EditActions, ButtonFocusedGreysAllEditActions)
 {
-    form->control<QPushButton>("Button5")->setFocus();
+    form->ui.Button5->setFocus();
     form->updateEditActions();
-    for (const char* name : {"EditCopy1", "EditCut1", "EditSelectAll1", "EditDelete1", "EditUndo1"})
-        EXPECT_FALSE(enabled(name)) << name;
+    const FormUi& ui = form->ui;
+    for (QAction* action : {ui.EditCopy1, ui.EditCut1, ui.EditSelectAll1, ui.EditDelete1, ui.EditUndo1})
+        EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
 }
 
 TEST_F(EditActions, KeysNeverChangeAReadout)
 {
-    QLineEdit* edit = form->readout("Edit_def_colors");
+    QLineEdit* edit = form->ui.Edit_def_colors;
     edit->setFocus();
     const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Delete, {}},
                                                               {Qt::Key_X, Qt::ControlModifier},
@@ -65,9 +65,9 @@ TEST_F(EditActions, KeysNeverChangeAReadout)
 
 TEST_F(EditActions, SelectAllSelectsTheWholeText)
 {
-    QLineEdit* edit = form->readout("Edit_def_colors");
+    QLineEdit* edit = form->ui.Edit_def_colors;
     edit->setFocus();
     form->updateEditActions();
-    form->action("EditSelectAll1")->trigger();
+    form->ui.EditSelectAll1->trigger();
     EXPECT_EQ(edit->selectedText(), "clSilver");
 }

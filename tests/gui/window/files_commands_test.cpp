@@ -202,7 +202,7 @@ TEST_F(FilesCommands, PressOnAnIconNeedsABitmap)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, QStringLiteral("Can only modify an image if it contains a bitmap."));
     EXPECT_EQ(shown[0].title, applicationTitle());
-    EXPECT_EQ(form->readout("Edit_color")->text(), QString());
+    EXPECT_EQ(form->ui.Edit_color->text(), QString());
 }
 
 // A named pipe, a device or a socket given a picture's name: Open and Save refuse

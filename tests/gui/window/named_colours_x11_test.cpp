@@ -25,7 +25,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
 
-    QListWidget* list() const { return form->control<QListWidget>("ListBox_def_colors"); }
+    QListWidget* list() const { return form->ui.ListBox_def_colors; }
 
     // A real press on the row, then until the window has taken it in.
     void pressRow(int row, const QStringList& heldKeys = {})
@@ -38,16 +38,17 @@ protected:
         ASSERT_TRUE(rowReleases->waitForMore(before)) << "row " << row << " took no press";
     }
 
-    void pressButton(const char* name)
+    void pressButton(QPushButton* button)
     {
         const int before = clicks;
-        ASSERT_TRUE(realClick(form->control<QPushButton>(name)));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return clicks > before; }, 5000)) << name << " took no press";
+        ASSERT_TRUE(realClick(button));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return clicks > before; }, 5000))
+            << button->objectName().toStdString() << " took no press";
     }
 
-    void countClicks(const char* name)
+    void countClicks(QPushButton* button)
     {
-        QObject::connect(form->control<QPushButton>(name), &QPushButton::clicked, [this] { ++clicks; });
+        QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
     }
 
     hexopal::TColor pictureColour() const { return form->picture().pixel(512, 384).value(); }
@@ -60,14 +61,14 @@ protected:
 
 TEST_F(X11NamedColours, APressOnARowShowsThatRowAndItsCopyButtonCopiesIt)
 {
-    countClicks("BitBtn10");
+    countClicks(form->ui.BitBtn10);
     // From the start row onward, each press to a row other than the last.
     for (const int row : {0, 1, 15, 4, 8, 12, 13}) {
         pressRow(row);
         const hexopal::NamedColour& named = hexopal::NamedColourTable[static_cast<std::size_t>(row)];
-        EXPECT_EQ(text("Edit_def_colors").toStdString(), named.name) << "row " << row;
-        EXPECT_EQ(form->swatch("Shape_def_colors")->brushColour(), named.value) << "row " << row;
-        pressButton("BitBtn10");
+        EXPECT_EQ(form->ui.Edit_def_colors->text().toStdString(), named.name) << "row " << row;
+        EXPECT_EQ(form->ui.Shape_def_colors->brushColour(), named.value) << "row " << row;
+        pressButton(form->ui.BitBtn10);
         EXPECT_EQ(QApplication::clipboard()->text().toStdString(), named.name) << "row " << row;
     }
     // As another program reads it.
@@ -84,21 +85,21 @@ TEST_F(X11NamedColours, APressWithCtrlOnTheSelectedRowKeepsIt)
     pressRow(3, {QStringLiteral("ctrl")});
     EXPECT_EQ(list()->selectedItems().size(), 1);
     EXPECT_EQ(list()->currentRow(), 3);
-    EXPECT_EQ(text("Edit_def_colors").toStdString(), "clOlive");
+    EXPECT_EQ(form->ui.Edit_def_colors->text().toStdString(), "clOlive");
     // And with Ctrl on another row, that row, as without.
     pressRow(9, {QStringLiteral("ctrl")});
-    EXPECT_EQ(text("Edit_def_colors").toStdString(), "clRed");
+    EXPECT_EQ(form->ui.Edit_def_colors->text().toStdString(), "clRed");
 }
 
 TEST_F(X11NamedColours, ClearImageWithAsColorsFillsWithTheRowPressedLast)
 {
-    countClicks("BitBtn12");
-    auto* asColors = form->control<QCheckBox>("CheckBox_as_colors");
+    countClicks(form->ui.BitBtn12);
+    auto* asColors = form->ui.CheckBox_as_colors;
     ASSERT_TRUE(realClick(asColors, QPoint(6, asColors->height() / 2)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return asColors->isChecked(); }, 5000));
     for (const int row : {0, 9, 15, 2}) {
         pressRow(row);
-        pressButton("BitBtn12");
+        pressButton(form->ui.BitBtn12);
         EXPECT_EQ(pictureColour(), hexopal::NamedColourTable[static_cast<std::size_t>(row)].value) << "row " << row;
     }
 }

@@ -14,7 +14,7 @@ class NeighbourhoodGrid : public FormTest {
 protected:
     void pressCell(int row, int column, Qt::MouseButton button = Qt::LeftButton)
     {
-        QTest::mousePress(form->cell({row, column}), button, {}, QPoint(5, 5));
+        QTest::mousePress(form->ui.cell({row, column}), button, {}, QPoint(5, 5));
     }
     QString status() const { return form->statusText()->text(); }
 };
@@ -23,10 +23,10 @@ TEST_F(NeighbourhoodGrid, PressBeforeAnyCaptureShowsZeroAndWhite)
 {
     pressCell(3, 7);
     EXPECT_EQ(status(), "[X:0]--[Y:0]");
-    EXPECT_EQ(text("Edit_color_point_x"), "0");
-    EXPECT_EQ(text("Edit_color_point_y"), "0");
-    EXPECT_EQ(text("Edit_color_point"), "16777215");
-    EXPECT_EQ(form->swatch("Shape_point_color")->brushColour(), kWhite);
+    EXPECT_EQ(form->ui.Edit_color_point_x->text(), "0");
+    EXPECT_EQ(form->ui.Edit_color_point_y->text(), "0");
+    EXPECT_EQ(form->ui.Edit_color_point->text(), "16777215");
+    EXPECT_EQ(form->ui.Shape_point_color->brushColour(), kWhite);
 }
 
 TEST_F(NeighbourhoodGrid, CellsReportThePointsAroundThePick)
@@ -47,14 +47,14 @@ TEST_F(NeighbourhoodGrid, CellsReportThePointsAroundThePick)
         pressCell(c.row, c.column, c.row == 7 ? Qt::RightButton : Qt::LeftButton);
         const QString x = QString::number(c.x), y = QString::number(c.y);
         EXPECT_EQ(status(), "[X:" + x + "]--[Y:" + y + "]");
-        EXPECT_EQ(text("Edit_color_point_x"), x);
-        EXPECT_EQ(text("Edit_color_point_y"), y);
+        EXPECT_EQ(form->ui.Edit_color_point_x->text(), x);
+        EXPECT_EQ(form->ui.Edit_color_point_y->text(), y);
     }
     pressCell(5, 5);
-    EXPECT_EQ(text("Edit_color_point"), "65280");
+    EXPECT_EQ(form->ui.Edit_color_point->text(), "65280");
     pressCell(7, 2);
-    EXPECT_EQ(text("Edit_color_point"), QString::number(0x123456));
-    EXPECT_EQ(form->swatch("Shape_point_color")->brushColour(), 0x123456);
+    EXPECT_EQ(form->ui.Edit_color_point->text(), QString::number(0x123456));
+    EXPECT_EQ(form->ui.Shape_point_color->brushColour(), 0x123456);
     // Every press pauses once, after its status text.
     EXPECT_EQ(pauses, std::vector<std::chrono::milliseconds>(8, std::chrono::milliseconds(399)));
 }
@@ -65,21 +65,21 @@ TEST_F(NeighbourhoodGrid, PickAtTheCornerGivesMinusOneOutside)
     for (int r = 1; r <= 9; ++r)
         for (int c = 1; c <= 9; ++c) {
             const bool outside = r < 5 || c < 5;
-            EXPECT_EQ(form->cell({r, c})->brushColour(), outside ? kNoColour : kWhite) << r << c;
+            EXPECT_EQ(form->ui.cell({r, c})->brushColour(), outside ? kNoColour : kWhite) << r << c;
         }
     pressCell(1, 1);
     EXPECT_EQ(status(), "[X:-4]--[Y:-4]");
-    EXPECT_EQ(text("Edit_color_point_x"), "-4");
-    EXPECT_EQ(text("Edit_color_point"), "-1");
-    EXPECT_EQ(form->swatch("Shape_point_color")->brushColour(), kNoColour);
+    EXPECT_EQ(form->ui.Edit_color_point_x->text(), "-4");
+    EXPECT_EQ(form->ui.Edit_color_point->text(), "-1");
+    EXPECT_EQ(form->ui.Shape_point_color->brushColour(), kNoColour);
 }
 
 TEST_F(NeighbourhoodGrid, PickAtTheFarCornerRecordsPointsBeyondThePicture)
 {
     pressImage(1023, 767);
-    EXPECT_EQ(form->cell({6, 5})->brushColour(), kNoColour);
-    EXPECT_EQ(form->cell({5, 6})->brushColour(), kNoColour);
-    EXPECT_EQ(form->cell({5, 5})->brushColour(), kWhite);
+    EXPECT_EQ(form->ui.cell({6, 5})->brushColour(), kNoColour);
+    EXPECT_EQ(form->ui.cell({5, 6})->brushColour(), kNoColour);
+    EXPECT_EQ(form->ui.cell({5, 5})->brushColour(), kWhite);
     pressCell(9, 9);
     EXPECT_EQ(status(), "[X:1027]--[Y:771]");
 }
@@ -87,11 +87,11 @@ TEST_F(NeighbourhoodGrid, PickAtTheFarCornerRecordsPointsBeyondThePicture)
 TEST_F(NeighbourhoodGrid, UncheckedCatchColorsKeepsTheEarlierCapture)
 {
     pressImage(100, 200);
-    form->control<QCheckBox>("CheckBox_catch_color")->setChecked(false);
+    form->ui.CheckBox_catch_color->setChecked(false);
     pressImage(300, 300);
     pressCell(1, 1);
     EXPECT_EQ(status(), "[X:96]--[Y:196]");
-    EXPECT_EQ(text("Edit_x"), "300");
+    EXPECT_EQ(form->ui.Edit_x->text(), "300");
 }
 
 // The status text is really painted before the pause begins.

@@ -30,12 +30,12 @@ using PointPick = FormTest;
 TEST_F(PointPick, InitialPictureShowsWhite)
 {
     pressImage(10, 20);
-    EXPECT_EQ(text("Edit_color"), "16777215");
-    EXPECT_EQ(text("Edit_x"), "10");
-    EXPECT_EQ(text("Edit_y"), "20");
-    for (const char* channel : {"Edit_R", "Edit_G", "Edit_B"})
-        EXPECT_EQ(text(channel), "255") << channel;
-    EXPECT_EQ(form->swatch("ShapeColorA")->brushColour(), kWhite);
+    EXPECT_EQ(form->ui.Edit_color->text(), "16777215");
+    EXPECT_EQ(form->ui.Edit_x->text(), "10");
+    EXPECT_EQ(form->ui.Edit_y->text(), "20");
+    for (const QLineEdit* channel : {form->ui.Edit_R, form->ui.Edit_G, form->ui.Edit_B})
+        EXPECT_EQ(channel->text(), "255") << channel->objectName().toStdString();
+    EXPECT_EQ(form->ui.ShapeColorA->brushColour(), kWhite);
     EXPECT_EQ(LastPickX, 10);
     EXPECT_EQ(LastPickY, 20);
 }
@@ -66,11 +66,11 @@ TEST_F(PointPick, EveryPixelFormatShowsTheColoursBytes)
         SCOPED_TRACE(bitsPerPixel(c.format));
         form->picture().replace(bitmapWith(c.format, 64, 32, {7, 3}, c.colour));
         pressImage(7, 3);
-        EXPECT_EQ(text("Edit_color").toInt(), c.shown);
-        EXPECT_EQ(text("Edit_R"), c.r);
-        EXPECT_EQ(text("Edit_G"), c.g);
-        EXPECT_EQ(text("Edit_B"), c.b);
-        EXPECT_EQ(form->swatch("ShapeColorA")->brushColour(), c.shown);
+        EXPECT_EQ(form->ui.Edit_color->text().toInt(), c.shown);
+        EXPECT_EQ(form->ui.Edit_R->text(), c.r);
+        EXPECT_EQ(form->ui.Edit_G->text(), c.g);
+        EXPECT_EQ(form->ui.Edit_B->text(), c.b);
+        EXPECT_EQ(form->ui.ShapeColorA->brushColour(), c.shown);
     }
 }
 
@@ -78,17 +78,17 @@ TEST_F(PointPick, PressOutsideThePictureChangesNothing)
 {
     form->picture().replace(bitmapWith(PixelFormat::Bits24, 100, 50, {99, 49}, 255));
     pressImage(99, 49);
-    ASSERT_EQ(text("Edit_color"), "255");
-    const TColor cell = form->cell({1, 1})->brushColour();
+    ASSERT_EQ(form->ui.Edit_color->text(), "255");
+    const TColor cell = form->ui.cell({1, 1})->brushColour();
 
     for (QPoint outside : {QPoint(100, 0), QPoint(0, 50), QPoint(500, 400)}) {
         pressImage(outside.x(), outside.y());
-        EXPECT_EQ(text("Edit_x"), "99");
-        EXPECT_EQ(text("Edit_y"), "49");
-        EXPECT_EQ(text("Edit_color"), "255");
+        EXPECT_EQ(form->ui.Edit_x->text(), "99");
+        EXPECT_EQ(form->ui.Edit_y->text(), "49");
+        EXPECT_EQ(form->ui.Edit_color->text(), "255");
         EXPECT_EQ(LastPickX, 99);
         EXPECT_EQ(LastPickY, 49);
-        EXPECT_EQ(form->cell({1, 1})->brushColour(), cell);
+        EXPECT_EQ(form->ui.cell({1, 1})->brushColour(), cell);
     }
 }
 
@@ -96,8 +96,8 @@ TEST_F(PointPick, EmptyBitmapNeverPicks)
 {
     form->picture().replace(Bitmap{});
     pressImage(0, 0);
-    EXPECT_TRUE(text("Edit_color").isEmpty());
-    EXPECT_EQ(form->swatch("ShapeColorA")->brushColour(), kWhite);
+    EXPECT_TRUE(form->ui.Edit_color->text().isEmpty());
+    EXPECT_EQ(form->ui.ShapeColorA->brushColour(), kWhite);
 }
 
 TEST_F(PointPick, EveryButtonAndModifierPicksAlike)
@@ -111,9 +111,9 @@ TEST_F(PointPick, EveryButtonAndModifierPicksAlike)
     for (auto [button, mods] : presses) {
         pressImage(0, 0);
         pressImage(5, 6, button, mods);
-        EXPECT_EQ(text("Edit_color"), "255");
-        EXPECT_EQ(text("Edit_x"), "5");
-        EXPECT_EQ(text("Edit_R"), "255");
+        EXPECT_EQ(form->ui.Edit_color->text(), "255");
+        EXPECT_EQ(form->ui.Edit_x->text(), "5");
+        EXPECT_EQ(form->ui.Edit_R->text(), "255");
     }
 }
 
@@ -125,19 +125,19 @@ TEST_F(PointPick, IconShowsTheErrorAndChangesNothing)
     EXPECT_EQ(shown[0].text, "Can only modify an image if it contains a bitmap.");
     EXPECT_EQ(shown[0].icon, QMessageBox::Critical);
     EXPECT_EQ(shown[0].format, Qt::PlainText);
-    EXPECT_TRUE(text("Edit_color").isEmpty());
+    EXPECT_TRUE(form->ui.Edit_color->text().isEmpty());
     EXPECT_EQ(form->picture().kind(), PictureKind::Icon);
 
     // The window goes on working.
     form->picture().replace(bitmapWith(PixelFormat::Bits24, 8, 8, {1, 1}, 0));
     pressImage(1, 1);
-    EXPECT_EQ(text("Edit_color"), "0");
+    EXPECT_EQ(form->ui.Edit_color->text(), "0");
 }
 
 TEST_F(PointPick, UncheckedCatchColorsLeavesTheGrid)
 {
-    form->control<QCheckBox>("CheckBox_catch_color")->setChecked(false);
+    form->ui.CheckBox_catch_color->setChecked(false);
     pressImage(10, 20);
-    EXPECT_EQ(text("Edit_x"), "10");
+    EXPECT_EQ(form->ui.Edit_x->text(), "10");
     EXPECT_EQ(NeighbourCoords[0], (Point{0, 0}));
 }

@@ -22,7 +22,7 @@ TEST_F(TooltipTest, CopyButtonsAndTerseButtonsExplainThemselves)
         if (!copies && kTerseButtons.count(spec.name) == 0)
             continue;
         copyButtons += copies ? 1 : 0;
-        const QPushButton* button = form->control<QPushButton>(spec.name);
+        const QPushButton* button = qobject_cast<const QPushButton*>(spec.member.widget(form->ui));
         ASSERT_NE(button, nullptr) << spec.name;
         // A tip names what the button acts on, not just a verb.
         EXPECT_GE(button->toolTip().size(), 20) << spec.name << " has no telling tooltip";

@@ -18,6 +18,7 @@
 #include "widgets/picture_view.h"
 #include "widgets/radio_group.h"
 #include "widgets/swatch.h"
+#include "window/desktop_design.h"
 #include "window/form_design.h"
 
 namespace {
@@ -75,8 +76,8 @@ TEST_F(WindowDesign, EveryControlMatchesItsDesign)
 {
     for (const ControlSpec& spec : formDesign()) {
         SCOPED_TRACE(spec.name);
-        QWidget* w = form->control<QWidget>(spec.name);
-        ASSERT_NE(w, nullptr);
+        QWidget* w = spec.member.widget(form->ui);
+        ASSERT_NE(w, nullptr) << "the row's kind makes a widget of another type than its member";
         EXPECT_STREQ(w->metaObject()->className(), expectedClass(spec.kind));
         EXPECT_EQ(w->geometry(), QRect(spec.left, spec.top, spec.width, spec.height));
         EXPECT_EQ(w->parentWidget()->objectName(), "FormClient");
@@ -104,21 +105,50 @@ TEST_F(WindowDesign, EveryControlMatchesItsDesign)
     }
 }
 
+// Each row of the design tables fills the member of its own name, and every member
+// of FormUi is filled by a row (its size counts the pointers the rows fill).
+TEST_F(WindowDesign, EveryRowFillsTheMemberOfItsName)
+{
+    const FormUi& ui = form->ui;
+    std::size_t filled = 0;
+    for (const ControlSpec& spec : formDesign()) {
+        ASSERT_NE(spec.member.widget(ui), nullptr) << spec.name;
+        EXPECT_EQ(spec.member.widget(ui)->objectName(), spec.name);
+        ++filled;
+    }
+    for (const ActionSpec& spec : actionDesign()) {
+        EXPECT_EQ((ui.*spec.member)->objectName(), spec.name);
+        ++filled;
+    }
+    for (const DesktopActionSpec& spec : desktopActions()) {
+        EXPECT_EQ((ui.*spec.member)->objectName(), spec.name);
+        ++filled;
+    }
+    for (const MenuSpec& spec : menuDesign()) {
+        EXPECT_EQ((ui.*spec.member)->objectName(), spec.name);
+        ++filled;
+    }
+    EXPECT_EQ(ui.Image1->objectName(), "Image1");
+    const std::size_t members = filled + 1 + hexopal::kGridCells; // Image1 and the cells
+    EXPECT_EQ(sizeof(FormUi), members * sizeof(void*)) << "a member that no row fills";
+}
+
 TEST_F(WindowDesign, GridCellsFollowTheirRule)
 {
     for (int r = 1; r <= 9; ++r)
         for (int c = 1; c <= 9; ++c) {
             const std::string name = "Shape_p" + std::to_string(r) + std::to_string(c);
             SCOPED_TRACE(name);
-            auto* cell = form->control<Swatch>(name.c_str());
+            Swatch* cell = form->ui.cell({r, c});
             ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->objectName().toStdString(), name);
             EXPECT_EQ(cell->geometry(), QRect(296 + 16 * (c - 1), 440 + 16 * (r - 1), 12, 12));
             EXPECT_EQ(cell->brushColour(), hexopal::kWhite);
             EXPECT_EQ(cell->cursor().shape(), Qt::CrossCursor);
             EXPECT_EQ(cell->border(), Swatch::Border::Solid);
         }
     // The cells cover x 296 to 435 and y 440 to 579.
-    EXPECT_EQ(form->control<Swatch>("Shape_p99")->geometry().bottomRight(), QPoint(435, 579));
+    EXPECT_EQ(form->ui.cell({9, 9})->geometry().bottomRight(), QPoint(435, 579));
 }
 
 TEST(WindowDesignRule, GridCellNamesAndPlaces)
@@ -140,17 +170,17 @@ TEST_F(WindowDesign, WindowStartsAsDesigned)
     EXPECT_EQ(form->statusBar()->height(), 19);
     EXPECT_EQ(form->statusBar()->objectName(), "StatusBar1");
 
-    auto* list = form->control<QListWidget>("ListBox_def_colors");
+    auto* list = form->ui.ListBox_def_colors;
     ASSERT_EQ(list->count(), 16);
     EXPECT_EQ(list->currentRow(), 8);
     EXPECT_EQ(list->currentItem()->text(), "clSilver");
     EXPECT_EQ(list->item(0)->text(), "clBlack");
     EXPECT_EQ(list->item(15)->text(), "clWhite");
-    EXPECT_EQ(text("Edit_def_colors"), "clSilver");
-    EXPECT_EQ(form->swatch("Shape_def_colors")->brushColour(), 12632256);
+    EXPECT_EQ(form->ui.Edit_def_colors->text(), "clSilver");
+    EXPECT_EQ(form->ui.Shape_def_colors->brushColour(), 12632256);
 
-    EXPECT_EQ(form->control<RadioGroup>("RadioGroup_step")->itemIndex(), 5);
-    EXPECT_EQ(form->control<RadioGroup>("RadioGroup_step")->count(), 6);
+    EXPECT_EQ(form->ui.RadioGroup_step->itemIndex(), 5);
+    EXPECT_EQ(form->ui.RadioGroup_step->count(), 6);
 
     // Image1: fixed 1024 x 768 inside the scroll box, both scroll positions 0.
     EXPECT_EQ(form->image()->size(), QSize(1024, 768));
@@ -158,10 +188,11 @@ TEST_F(WindowDesign, WindowStartsAsDesigned)
     EXPECT_EQ(form->scrollBox()->verticalScrollBar()->value(), 0);
     EXPECT_EQ(form->scrollBox()->horizontalScrollBar()->value(), 0);
     EXPECT_EQ(form->image()->cursor().shape(), Qt::CrossCursor);
-    EXPECT_EQ(form->control<QWidget>("Bevel3")->cursor().shape(), Qt::CrossCursor);
-    for (const char* marker :
-         {"Shape29", "Shape109", "Shape84", "Shape95", "Shape65", "Shape103", "Shape118", "Shape6"})
-        EXPECT_EQ(form->swatch(marker)->brushColour(), 8388608) << marker;
+    EXPECT_EQ(form->ui.Bevel3->cursor().shape(), Qt::CrossCursor);
+    const FormUi& ui = form->ui;
+    for (const Swatch* marker :
+         {ui.Shape29, ui.Shape109, ui.Shape84, ui.Shape95, ui.Shape65, ui.Shape103, ui.Shape118, ui.Shape6})
+        EXPECT_EQ(marker->brushColour(), 8388608) << marker->objectName().toStdString();
 }
 
 TEST_F(WindowDesign, MenusHoldTheirActionsInOrder)
@@ -192,21 +223,22 @@ TEST_F(WindowDesign, MenusHoldTheirActionsInOrder)
             captions.push_back(a->isSeparator() ? QString("-") : a->text());
         EXPECT_EQ(captions, expected[m].captions);
     }
-    const std::pair<const char*, const char*> shortcuts[] = {{"EditUndo1", "Alt+Backspace"}, {"EditCut1", "Ctrl+X"},
-                                                             {"EditCopy1", "Ctrl+C"},        {"EditDelete1", "Del"},
-                                                             {"EditSelectAll1", ""},         {"ActionOpen", ""}};
-    for (auto [name, keys] : shortcuts)
-        EXPECT_EQ(form->action(name)->shortcut(), QKeySequence(QString::fromLatin1(keys))) << name;
-    EXPECT_TRUE(form->action("ActionContents")->isEnabled());
-    EXPECT_TRUE(form->action("ActionAbout")->isEnabled());
+    const FormUi& ui = form->ui;
+    const std::pair<QAction*, const char*> shortcuts[] = {{ui.EditUndo1, "Alt+Backspace"}, {ui.EditCut1, "Ctrl+X"},
+                                                          {ui.EditCopy1, "Ctrl+C"},        {ui.EditDelete1, "Del"},
+                                                          {ui.EditSelectAll1, ""},         {ui.ActionOpen, ""}};
+    for (auto [action, keys] : shortcuts)
+        EXPECT_EQ(action->shortcut(), QKeySequence(QString::fromLatin1(keys))) << action->objectName().toStdString();
+    EXPECT_TRUE(form->ui.ActionContents->isEnabled());
+    EXPECT_TRUE(form->ui.ActionAbout->isEnabled());
 }
 
 TEST_F(WindowDesign, SmallWindowScrollsLargeWindowKeepsPlaces)
 {
     form->show();
-    auto* formScroll = form->findChild<QScrollArea*>("FormScroll");
+    auto* formScroll = qobject_cast<QScrollArea*>(form->centralWidget());
     ASSERT_NE(formScroll, nullptr);
-    QWidget* button = form->control<QWidget>("Button5");
+    QWidget* button = form->ui.Button5;
     const QPoint designed = button->pos();
 
     form->resize(1200, 900);
