@@ -375,17 +375,17 @@ TEST_F(CheckTolerance, TheCopiedTestsUseTheToleranceAndPyautoguiHasItsOwnCommand
     EXPECT_EQ(status(), "Strict test (pyautogui) copied to the clipboard.");
     setTolerance(9);
     p.tolerance = 9;
-    const std::pair<const char*, std::string> copies[] = {
-        {"ActionStrictCpp", strictCppFragment(p)},
-        {"ActionStrictPython", strictPythonFragment(p)},
-        {"ActionStrictAutoHotkey", strictAutoHotkeyFragment(p, 60, 40)},
-        {"ActionStrictPyautogui", strictPyautoguiFragment(p, 60, 40)},
-        {"ActionNinePoints", ninePointsData(p)},
+    const std::pair<QAction*, std::string> copies[] = {
+        {form->ui.ActionStrictCpp, strictCppFragment(p)},
+        {form->ui.ActionStrictPython, strictPythonFragment(p)},
+        {form->ui.ActionStrictAutoHotkey, strictAutoHotkeyFragment(p, 60, 40)},
+        {form->ui.ActionStrictPyautogui, strictPyautoguiFragment(p, 60, 40)},
+        {form->ui.ActionNinePoints, ninePointsData(p)},
     };
     for (const auto& [action, expected] : copies) {
         trigger(action);
-        EXPECT_EQ(clipboard().toStdString(), expected) << action;
-        EXPECT_TRUE(clipboard().contains("9")) << action;
+        EXPECT_EQ(clipboard().toStdString(), expected) << action->objectName().toStdString();
+        EXPECT_TRUE(clipboard().contains("9")) << action->objectName().toStdString();
     }
 }
 
