@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
-#include "error_display.h"
-#include "tform1.h"
+#include "base/command_line.h"
+#include "window/error_display.h"
+#include "window/tform1.h"
 
 namespace {
 

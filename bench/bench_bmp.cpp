@@ -4,7 +4,7 @@
 
 #include <QImage>
 
-#include "bmp_codec.h"
+#include "formats/bmp_codec.h"
 
 using namespace hexopal;
 
@@ -18,8 +18,9 @@ std::vector<std::uint8_t> rgb24File()
     Bitmap b = Bitmap::create(kWidth, kHeight, PixelFormat::Bits24).value();
     for (std::int32_t y = 0; y < kHeight; ++y)
         for (std::int32_t x = 0; x < kWidth; ++x)
-            b.setPixel(x, y, makeTColor(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
-                                        static_cast<std::uint8_t>(x ^ y)));
+            b.setPixel(x, y,
+                       makeTColor(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
+                                  static_cast<std::uint8_t>(x ^ y)));
     return encodeBmp(b);
 }
 
@@ -36,7 +37,8 @@ std::vector<std::uint8_t> rle8File()
     // Start from an encoded 8-bit header and colour table, then swap in RLE data.
     std::vector<PaletteEntry> palette(256);
     for (std::size_t i = 0; i < palette.size(); ++i)
-        palette[i] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>(i / 2), 0};
+        palette[i] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
+                      static_cast<std::uint8_t>(i / 2), 0};
     std::vector<std::uint8_t> file = encodeBmp(Bitmap::create(1, 1, PixelFormat::Bits8, palette).value());
     const std::size_t pixelOffset = file.size() - 4;
     file.resize(pixelOffset);

@@ -9,8 +9,8 @@
 
 #include <cstdlib>
 
-#include "screen_grabber.h"
-#include "screen_image.h"
+#include "screen/screen_grabber.h"
+#include "screen/screen_image.h"
 
 static void BM_Grab(benchmark::State& state)
 {
@@ -30,7 +30,7 @@ BENCHMARK(BM_Grab)->Unit(benchmark::kMillisecond);
 namespace {
 
 struct BareConnection {
-    BareConnection() : connection(xcb_connect(nullptr, &screenNumber)) {}
+    BareConnection() : connection(xcb_connect(nullptr, &screenNumber)) { }
     ~BareConnection() { xcb_disconnect(connection); }
     int screenNumber = 0;
     xcb_connection_t* connection;

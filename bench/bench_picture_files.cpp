@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "icon_reader.h"
-#include "metafile_check.h"
+#include "formats/icon_reader.h"
+#include "formats/metafile_check.h"
 
 namespace {
 
@@ -17,8 +17,7 @@ std::vector<std::uint8_t> sharedFile(const char* name)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-template <typename Check>
-void runCheck(benchmark::State& state, const char* name, Check check)
+template <typename Check> void runCheck(benchmark::State& state, const char* name, Check check)
 {
     const std::vector<std::uint8_t> bytes = sharedFile(name);
     if (bytes.empty()) {

@@ -2,7 +2,7 @@
 // search walks it.
 #include <benchmark/benchmark.h>
 
-#include "bitmap.h"
+#include "image/bitmap.h"
 
 using namespace hexopal;
 

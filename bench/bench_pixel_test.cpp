@@ -9,9 +9,9 @@
 #include <string>
 #include <utility>
 
-#include "bitmap.h"
-#include "row_masks.h"
-#include "test_check.h"
+#include "check/picture_check.h"
+#include "check/row_masks.h"
+#include "image/bitmap.h"
 
 using namespace hexopal;
 

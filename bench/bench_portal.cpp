@@ -7,10 +7,10 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 
-#include "portal_screenshot.h"
-#include "screen_image.h"
-#include "screen_portal.h"
-#include "screenshot_file.h"
+#include "screen/portal_screenshot.h"
+#include "screen/screen_image.h"
+#include "screen/screen_portal.h"
+#include "screen/screenshot_file.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <optional>
 #include <random>
 
-#include "bitmap.h"
-#include "colour_search.h"
-#include "processor_features.h"
+#include "cpu/processor_features.h"
+#include "image/bitmap.h"
+#include "search/colour_search.h"
 
 using namespace hexopal;
 
@@ -59,7 +59,8 @@ void BM_SearchNaive(benchmark::State& state) { timeSearch(state, findColourByPix
 void BM_MemoryPass(benchmark::State& state)
 {
     const Bitmap bitmap = pictureWithoutColour(formatOf(state));
-    const std::size_t rowBytes = static_cast<std::size_t>(bitmap.width()) * static_cast<std::size_t>(bitsPerPixel(bitmap.format()) / 8);
+    const std::size_t rowBytes = static_cast<std::size_t>(bitmap.width())
+        * static_cast<std::size_t>(bitsPerPixel(bitmap.format()) / 8);
     for (auto _ : state) {
         std::uint64_t sum = 0;
         for (std::int32_t y = 0; y < bitmap.height(); ++y) {

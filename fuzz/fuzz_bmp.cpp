@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <variant>
 
-#include "bmp_codec.h"
-#include "bmp_header.h"
-#include "picture_files.h"
+#include "formats/bmp_codec.h"
+#include "formats/bmp_header.h"
+#include "formats/picture_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -8,7 +8,7 @@
 #include <span>
 #include <variant>
 
-#include "picture_files.h"
+#include "formats/picture_files.h"
 
 namespace hexopal::fuzz {
 

@@ -1,8 +1,8 @@
 // The icon reader: any bytes either pass the check, keeping exactly the bytes read,
 // or fail with a message. The single first image handed to the drawing code passes
 // the check again with the same size.
+#include "formats/icon_reader.h"
 #include "fuzz_graphic.h"
-#include "icon_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -5,8 +5,8 @@
 #include <QCoreApplication>
 #include <QImage>
 
+#include "formats/icon_reader.h"
 #include "fuzz_graphic.h"
-#include "icon_reader.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::vector<std::uint8_t> first = hexopal::firstIconImage(icon->bytes);
     const QImage image = QImage::fromData(
-        QByteArray::fromRawData(reinterpret_cast<const char*>(first.data()), static_cast<qsizetype>(first.size())), "ico");
+        QByteArray::fromRawData(reinterpret_cast<const char*>(first.data()), static_cast<qsizetype>(first.size())),
+        "ico");
     if (!image.isNull() && (image.width() > hexopal::kMaxIconSide || image.height() > hexopal::kMaxIconSide))
         std::abort();
     return 0;

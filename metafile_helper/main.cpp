@@ -13,8 +13,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "metafile_check.h"
-#include "metafile_helper_exit.h"
+#include "formats/metafile_check.h"
+#include "formats/metafile_helper_exit.h"
 #include "metafile_svg.h"
 
 #if defined(__SANITIZE_ADDRESS__)

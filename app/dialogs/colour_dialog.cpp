@@ -1,8 +1,8 @@
-#include "colour_dialog.h"
+#include "dialogs/colour_dialog.h"
 
 #include <QColorDialog>
 
-#include "swatch.h"
+#include "widgets/swatch.h"
 
 ColourDialog::ColourDialog(QWidget* parent)
     : QObject(parent), dialog_(new QColorDialog(parent)), customColours_(currentCustomColours())
@@ -38,7 +38,8 @@ bool ColourDialog::Execute()
     const bool accepted = dialog_->exec() == QDialog::Accepted;
     if (accepted) {
         const QColor chosen = dialog_->selectedColor();
-        colour_ = hexopal::makeTColor(static_cast<std::uint8_t>(chosen.red()), static_cast<std::uint8_t>(chosen.green()),
+        colour_ = hexopal::makeTColor(static_cast<std::uint8_t>(chosen.red()),
+                                      static_cast<std::uint8_t>(chosen.green()),
                                       static_cast<std::uint8_t>(chosen.blue()));
         customColours_ = currentCustomColours();
     } else {

@@ -8,17 +8,17 @@
 #include <QRgb>
 #include <cstdint>
 
-#include "tcolor.h"
+#include "base/tcolor.h"
 
 class QColorDialog;
 class QWidget;
 
 enum class ColorDialogOption : std::uint8_t {
-    cdFullOpen,        // open with the custom-colour part shown
+    cdFullOpen, // open with the custom-colour part shown
     cdPreventFullOpen, // no way to open the custom-colour part
-    cdShowHelp,        // a help button
-    cdSolidColor,      // only solid colours
-    cdAnyColor,        // any colour, not only the solid ones
+    cdShowHelp, // a help button
+    cdSolidColor, // only solid colours
+    cdAnyColor, // any colour, not only the solid ones
 };
 
 class ColourDialog : public QObject {

@@ -1,11 +1,11 @@
-#include "picture_dialog.h"
+#include "dialogs/picture_dialog.h"
 
 #include <QComboBox>
 #include <QCompleter>
 #include <QGridLayout>
 #include <QLineEdit>
 
-#include "picture_preview.h"
+#include "dialogs/picture_preview.h"
 
 namespace {
 
@@ -29,7 +29,8 @@ constexpr FilterEntry kPictureFilter[] = {
 
 PictureDialog::PictureDialog(QWidget* parent, Purpose purpose) : QFileDialog(parent)
 {
-    setObjectName(purpose == Purpose::Open ? QStringLiteral("OpenPictureDialog1") : QStringLiteral("SavePictureDialog1"));
+    setObjectName(purpose == Purpose::Open ? QStringLiteral("OpenPictureDialog1")
+                                           : QStringLiteral("SavePictureDialog1"));
     setOption(QFileDialog::DontUseNativeDialog);
     QStringList patterns;
     for (const FilterEntry& entry : kPictureFilter)

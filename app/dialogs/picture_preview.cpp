@@ -1,15 +1,15 @@
-#include "picture_preview.h"
+#include "dialogs/picture_preview.h"
 
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "bitmap_image.h"
-#include "graphic_drawing.h"
+#include "drawing/bitmap_image.h"
+#include "drawing/graphic_drawing.h"
 
 namespace {
 
@@ -43,8 +43,8 @@ protected:
         const QSize size = pictureSize(*preview_.picture_);
         if (size.isEmpty())
             return;
-        const double scale = std::min({1.0, static_cast<double>(width()) / size.width(),
-                                       static_cast<double>(height()) / size.height()});
+        const double scale = std::min(
+            {1.0, static_cast<double>(width()) / size.width(), static_cast<double>(height()) / size.height()});
         painter.translate((width() - size.width() * scale) / 2, (height() - size.height() * scale) / 2);
         painter.scale(scale, scale);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -85,8 +85,8 @@ void PicturePreview::showFile(const QString& fileName)
     canvas_->bitmapImage = QImage();
     size_->clear();
     if (QFileInfo(fileName).isFile()) {
-        hexopal::Result<hexopal::LoadedPicture> loaded =
-            hexopal::readPictureFile(QFile::encodeName(fileName).toStdString(), checkGraphicDrawable);
+        hexopal::Result<hexopal::LoadedPicture> loaded = hexopal::readPictureFile(
+            QFile::encodeName(fileName).toStdString(), checkGraphicDrawable);
         if (loaded) {
             picture_ = std::move(loaded).value();
             if (const auto* bitmap = std::get_if<hexopal::Bitmap>(&*picture_))

@@ -7,7 +7,7 @@
 #include <optional>
 #include <variant>
 
-#include "picture_files.h"
+#include "formats/picture_files.h"
 
 class QLabel;
 

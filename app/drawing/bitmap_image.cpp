@@ -1,4 +1,4 @@
-#include "bitmap_image.h"
+#include "drawing/bitmap_image.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 
 #include <QImage>
 
-#include "bitmap.h"
+#include "image/bitmap.h"
 
 // The bitmap's colours as an RGB32 image; the null image for the empty bitmap.
 QImage imageOfBitmap(const hexopal::Bitmap& bitmap);

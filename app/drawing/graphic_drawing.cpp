@@ -1,4 +1,4 @@
-#include "graphic_drawing.h"
+#include "drawing/graphic_drawing.h"
 
 #include <QImage>
 #include <QPainter>
@@ -8,11 +8,11 @@
 #include <deque>
 #include <memory>
 
-#include "icon_reader.h"
-#include "messages.h"
-#include "pixel_pack.h"
-#include "metafile_check.h"
-#include "metafile_render.h"
+#include "base/messages.h"
+#include "drawing/metafile_render.h"
+#include "formats/icon_reader.h"
+#include "formats/metafile_check.h"
+#include "image/pixel_pack.h"
 
 namespace {
 
@@ -111,8 +111,8 @@ hexopal::Status checkGraphicDrawable(hexopal::Graphic& graphic)
 
 hexopal::Result<hexopal::Bitmap> rasteriseGraphic(const hexopal::Graphic& graphic)
 {
-    hexopal::Result<hexopal::Bitmap> bitmap =
-        hexopal::Bitmap::create(graphic.width, graphic.height, hexopal::PixelFormat::Bits24);
+    hexopal::Result<hexopal::Bitmap> bitmap = hexopal::Bitmap::create(graphic.width, graphic.height,
+                                                                      hexopal::PixelFormat::Bits24);
     if (!bitmap || bitmap->empty())
         return bitmap;
     // A helper that cannot draw now must not give a blank drawing.

@@ -3,9 +3,9 @@
 // drawn by Qt's icon reader, metafiles from the SVG of the metafile helper; what is
 // made for drawing is kept for the last few graphics, found again by their bytes.
 
-#include "bitmap.h"
-#include "picture_surface.h"
-#include "result.h"
+#include "base/result.h"
+#include "image/bitmap.h"
+#include "image/picture_surface.h"
 
 class QPainter;
 

@@ -1,4 +1,4 @@
-#include "metafile_render.h"
+#include "drawing/metafile_render.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -8,8 +8,8 @@
 #include <initializer_list>
 #include <utility>
 
-#include "messages.h"
-#include "metafile_helper_exit.h"
+#include "base/messages.h"
+#include "formats/metafile_helper_exit.h"
 
 namespace {
 

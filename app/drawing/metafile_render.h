@@ -6,8 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
-#include "picture_surface.h"
-#include "result.h"
+#include "base/result.h"
+#include "image/picture_surface.h"
 
 // The SVG drawing of a metafile. Fails with "Metafile is not valid" when the helper
 // refused the file, crashed on it, wrote too much or took longer than the time

@@ -1,4 +1,4 @@
-#include "png_rows.h"
+#include "screen/png_rows.h"
 
 #include <png.h>
 
@@ -52,7 +52,7 @@ bool readOneRow(png_structp png, png_bytep row)
 }
 
 // Warnings are not errors; a screenshot's extra chunks mean nothing here.
-void ignoreWarning(png_structp, png_const_charp) {}
+void ignoreWarning(png_structp, png_const_charp) { }
 void stopOnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "portal_screenshot.h"
+#include "screen/portal_screenshot.h"
 
 #include <QCoreApplication>
 #include <QDBusError>
@@ -11,9 +11,9 @@
 #include <QUrl>
 #include <optional>
 
-#include "error_text.h"
-#include "messages.h"
-#include "screenshot_file.h"
+#include "base/error_text.h"
+#include "base/messages.h"
+#include "screen/screenshot_file.h"
 
 namespace {
 
@@ -64,8 +64,7 @@ class ScreenshotAnswer : public QObject {
 public:
     ScreenshotAnswer(QDBusConnection bus, std::chrono::system_clock::time_point asked)
         : QObject(QCoreApplication::instance()), bus_(std::move(bus)), asked_(asked)
-    {
-    }
+    { }
 
     bool listen(const QString& path)
     {

@@ -6,7 +6,7 @@
 #include <QString>
 #include <chrono>
 
-#include "result.h"
+#include "base/result.h"
 
 // How long the portal may take to answer. GNOME and KDE may first ask the user for
 // permission, so a person must have time to read the question and answer it.

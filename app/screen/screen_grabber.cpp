@@ -1,10 +1,10 @@
-#include "screen_grabber.h"
+#include "screen/screen_grabber.h"
 
 #include <QGuiApplication>
 #include <new>
 
-#include "screen_image.h"
-#include "screen_open.h"
+#include "screen/screen_image.h"
+#include "screen/screen_open.h"
 
 QelScreen ScreenGrabber;
 

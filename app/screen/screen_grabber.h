@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "bitmap.h"
-#include "result.h"
+#include "base/result.h"
+#include "image/bitmap.h"
 
 class ScreenReader;
 

@@ -1,10 +1,10 @@
-#include "screen_image.h"
+#include "screen/screen_image.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "messages.h"
-#include "pixel_pack.h"
+#include "base/messages.h"
+#include "image/pixel_pack.h"
 
 namespace {
 
@@ -18,15 +18,15 @@ bool isRead(const ServerImageFormat& f)
 // The common layout of a 24-bit TrueColor screen: blue, green, red, pad in memory.
 bool isLittleEndianBgrx(const ServerImageFormat& f)
 {
-    return f.bitsPerPixel == 32 && !f.mostSignificantByteFirst && f.redMask == 0xFF0000
-        && f.greenMask == 0x00FF00 && f.blueMask == 0x0000FF;
+    return f.bitsPerPixel == 32 && !f.mostSignificantByteFirst && f.redMask == 0xFF0000 && f.greenMask == 0x00FF00
+        && f.blueMask == 0x0000FF;
 }
 
 // Rows that are already the buffer's own: blue, green, red.
 bool isLittleEndianBgr(const ServerImageFormat& f)
 {
-    return f.bitsPerPixel == 24 && !f.mostSignificantByteFirst && f.redMask == 0xFF0000
-        && f.greenMask == 0x00FF00 && f.blueMask == 0x0000FF;
+    return f.bitsPerPixel == 24 && !f.mostSignificantByteFirst && f.redMask == 0xFF0000 && f.greenMask == 0x00FF00
+        && f.blueMask == 0x0000FF;
 }
 
 std::uint32_t pixelValue(const std::uint8_t* p, int bytes, bool msbFirst)
@@ -62,13 +62,14 @@ hexopal::Rect grabAreaOn(std::int32_t screenWidth, std::int32_t screenHeight)
 
 std::size_t serverRowStride(std::int32_t width, const ServerImageFormat& format)
 {
-    const std::size_t bits = static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(format.bitsPerPixel);
+    const std::size_t bits = static_cast<std::size_t>(std::max(width, 0))
+        * static_cast<std::size_t>(format.bitsPerPixel);
     const auto pad = static_cast<std::size_t>(std::max(format.scanlinePad, 8));
     return (bits + pad - 1) / pad * pad / 8;
 }
 
-hexopal::Status copyServerImage(std::span<const std::uint8_t> data, const ServerImageFormat& format,
-                                std::int32_t width, std::int32_t height, hexopal::Bitmap& buffer)
+hexopal::Status copyServerImage(std::span<const std::uint8_t> data, const ServerImageFormat& format, std::int32_t width,
+                                std::int32_t height, hexopal::Bitmap& buffer)
 {
     // The server sends the area the grabber asked for, which is never larger than the buffer.
     width = std::clamp(width, 0, buffer.width());
@@ -76,9 +77,8 @@ hexopal::Status copyServerImage(std::span<const std::uint8_t> data, const Server
     return copyScreenImage(data, serverRowStride(width, format), format, width, height, buffer);
 }
 
-hexopal::Status copyScreenImage(std::span<const std::uint8_t> data, std::size_t stride,
-                                const ServerImageFormat& format, std::int32_t width, std::int32_t height,
-                                hexopal::Bitmap& buffer)
+hexopal::Status copyScreenImage(std::span<const std::uint8_t> data, std::size_t stride, const ServerImageFormat& format,
+                                std::int32_t width, std::int32_t height, hexopal::Bitmap& buffer)
 {
     if (!isRead(format) || buffer.format() != kGrabFormat)
         return hexopal::makeError(hexopal::kUnsupportedScreenFormat);
@@ -102,8 +102,8 @@ hexopal::Status copyScreenImage(std::span<const std::uint8_t> data, std::size_t 
             const auto green = hexopal::ChannelDecoder::fromMask(format.greenMask);
             const auto blue = hexopal::ChannelDecoder::fromMask(format.blueMask);
             for (std::int32_t y = 0; y < height; ++y)
-                copyRowMasked(data.data() + stride * static_cast<std::size_t>(y), buffer.rowData(y), width, format,
-                              red, green, blue);
+                copyRowMasked(data.data() + stride * static_cast<std::size_t>(y), buffer.rowData(y), width, format, red,
+                              green, blue);
         }
     }
     // What the screen does not have: to the right of the area, then below it.

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <span>
 
-#include "bitmap.h"
-#include "geometry.h"
-#include "result.h"
-#include "tcolor.h"
+#include "base/geometry.h"
+#include "base/result.h"
+#include "base/tcolor.h"
+#include "image/bitmap.h"
 
 // The grab always covers the top-left 1024 x 768 of the screen.
 inline constexpr std::int32_t kGrabWidth = 1024;
@@ -20,7 +20,6 @@ inline constexpr hexopal::PixelFormat kGrabFormat = hexopal::PixelFormat::Bits24
 // The buffer's pixels that lie outside a screen smaller than the grab read as black:
 // there is nothing there, and the previous grab must not show through.
 inline constexpr hexopal::TColor kOffScreenColour = 0;
-
 
 // The part of the grab area that the screen really has; the server refuses to send
 // anything outside its root window.
@@ -42,8 +41,8 @@ std::size_t serverRowStride(std::int32_t width, const ServerImageFormat& format)
 // Writes the server's image of the area (0, 0, width, height) into the top left of the
 // 24-bit buffer and sets every buffer pixel outside that area to kOffScreenColour.
 // Fails when the data is shorter than such an image or the format is not one of those read.
-hexopal::Status copyServerImage(std::span<const std::uint8_t> data, const ServerImageFormat& format,
-                                std::int32_t width, std::int32_t height, hexopal::Bitmap& buffer);
+hexopal::Status copyServerImage(std::span<const std::uint8_t> data, const ServerImageFormat& format, std::int32_t width,
+                                std::int32_t height, hexopal::Bitmap& buffer);
 
 // The same for an image whose rows lie rowStride bytes apart and may be wider or taller
 // than the buffer (a screenshot file): its top-left part goes into the buffer.

@@ -1,9 +1,9 @@
-#include "screen_open.h"
+#include "screen/screen_open.h"
 
 #include <cstdlib>
 
-#include "screen_portal.h"
-#include "screen_x11.h"
+#include "screen/screen_portal.h"
+#include "screen/screen_x11.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string_view>
 
-#include "result.h"
-#include "screen_reader.h"
+#include "base/result.h"
+#include "screen/screen_reader.h"
 
 // On Qt's Wayland platform, and anywhere inside a Wayland session (WAYLAND_DISPLAY set:
 // an X server there is XWayland, whose root window does not show the desktop): the

@@ -1,13 +1,12 @@
-#include "screen_portal.h"
+#include "screen/screen_portal.h"
 
 #include <QDBusConnection>
 
-#include "screenshot_file.h"
+#include "screen/screenshot_file.h"
 
 PortalScreen::PortalScreen(QString connectionName, std::chrono::milliseconds limit)
     : connectionName_(std::move(connectionName)), limit_(limit)
-{
-}
+{ }
 
 hexopal::Status PortalScreen::grab(hexopal::Bitmap& buffer)
 {

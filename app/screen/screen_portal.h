@@ -5,8 +5,8 @@
 #include <QString>
 #include <chrono>
 
-#include "portal_screenshot.h"
-#include "screen_reader.h"
+#include "screen/portal_screenshot.h"
+#include "screen/screen_reader.h"
 
 class PortalScreen : public ScreenReader {
 public:

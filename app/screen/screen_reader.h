@@ -2,8 +2,8 @@
 // A way of reading the top-left 1024 x 768 of the screen into the grab buffer: the X
 // server where it shows the desktop, the desktop portal where it does not (Wayland).
 
-#include "bitmap.h"
-#include "result.h"
+#include "base/result.h"
+#include "image/bitmap.h"
 
 class ScreenReader {
 public:

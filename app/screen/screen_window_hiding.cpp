@@ -1,15 +1,15 @@
-#include "screen_window_hiding.h"
+#include "screen/screen_window_hiding.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QWidget>
 #include <QTimer>
+#include <QWidget>
 #include <QWindow>
 #include <functional>
 #include <xcb/xcb.h>
 
-#include "screen_portal.h"
-#include "screen_x11.h"
+#include "screen/screen_portal.h"
+#include "screen/screen_x11.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "screen_x11.h"
+#include "screen/screen_x11.h"
 
 #include <poll.h>
 #include <xcb/xcb.h>
@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "messages.h"
+#include "base/messages.h"
 
 namespace {
 
@@ -16,8 +16,7 @@ namespace {
 struct FreeDeleter {
     void operator()(void* p) const { std::free(p); }
 };
-template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
+template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
 
 const xcb_screen_t* screenOf(xcb_connection_t* c, int number)
 {
@@ -39,8 +38,8 @@ const xcb_visualtype_t* visualOf(const xcb_screen_t* screen, xcb_visualid_t id)
 
 // The layout of a ZPixmap image of the given depth and visual, or nullopt for a screen
 // that is not TrueColor or DirectColor (the masks would mean nothing).
-std::optional<ServerImageFormat> imageFormatOf(xcb_connection_t* c, const xcb_screen_t* screen,
-                                               std::uint8_t depth, xcb_visualid_t visualId)
+std::optional<ServerImageFormat> imageFormatOf(xcb_connection_t* c, const xcb_screen_t* screen, std::uint8_t depth,
+                                               xcb_visualid_t visualId)
 {
     const xcb_setup_t* setup = xcb_get_setup(c);
     const xcb_visualtype_t* visual = visualOf(screen, visualId);
@@ -71,8 +70,8 @@ bool isXWayland(xcb_connection_t* c)
 
 xcb_atom_t atomNamed(xcb_connection_t* c, const std::string& name)
 {
-    Reply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, static_cast<std::uint16_t>(name.size()), name.c_str()), nullptr));
+    Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 1, static_cast<std::uint16_t>(name.size()), name.c_str()), nullptr));
     return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
 
@@ -191,8 +190,8 @@ bool X11Screen::hasWindowManager()
 
 bool X11Screen::windowShows(std::uint32_t window)
 {
-    Reply<xcb_get_window_attributes_reply_t> a(xcb_get_window_attributes_reply(
-        connection_, xcb_get_window_attributes(connection_, window), nullptr));
+    Reply<xcb_get_window_attributes_reply_t> a(
+        xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, window), nullptr));
     // A window that is gone shows nothing; IsUnviewable means an ancestor is unmapped.
     return a && a->map_state == XCB_MAP_STATE_VIEWABLE;
 }

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string_view>
 
-#include "bitmap.h"
-#include "result.h"
-#include "screen_image.h"
-#include "screen_reader.h"
+#include "base/result.h"
+#include "image/bitmap.h"
+#include "screen/screen_image.h"
+#include "screen/screen_reader.h"
 
 struct xcb_connection_t;
 
@@ -59,4 +59,3 @@ private:
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
 };
-

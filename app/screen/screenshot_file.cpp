@@ -1,15 +1,15 @@
-#include "screenshot_file.h"
+#include "screen/screenshot_file.h"
 
 #include <QFile>
 #include <algorithm>
-#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
-#include "error_text.h"
-#include "messages.h"
-#include "png_rows.h"
-#include "screen_image.h"
+#include "base/error_text.h"
+#include "base/messages.h"
+#include "screen/png_rows.h"
+#include "screen/screen_image.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ hexopal::Status copyScreenshotFile(const QString& path, hexopal::Bitmap& buffer)
 bool removeScreenshotFile(const QString& path, std::chrono::system_clock::time_point asked)
 {
     const QByteArray name = QFile::encodeName(path);
-    struct stat info {};
+    struct stat info { };
     if (::lstat(name.constData(), &info) != 0)
         return false;
     if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || info.st_nlink != 1)

@@ -5,8 +5,8 @@
 #include <QString>
 #include <chrono>
 
-#include "bitmap.h"
-#include "result.h"
+#include "base/result.h"
+#include "image/bitmap.h"
 
 // Copies the top-left 1024 x 768 of the picture into the 24-bit buffer, black where the
 // picture is smaller. On failure the buffer is left as it was.

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "test_matches.h"
+#include "check/match_set.h"
 
 struct CheckOverlay {
     std::uint64_t pictureRevision = 0;

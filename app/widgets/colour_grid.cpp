@@ -1,9 +1,9 @@
-#include "colour_grid.h"
+#include "widgets/colour_grid.h"
 
 #include <QPainter>
 
-#include "named_colours.h"
-#include "swatch.h"
+#include "snippets/named_colours.h"
+#include "widgets/swatch.h"
 
 namespace {
 
@@ -12,7 +12,8 @@ hexopal::TColor squareColour(int square) { return hexopal::ColourBoxColours[stat
 // Black marks on light squares, white ones on dark squares.
 QColor markColour(hexopal::TColor colour)
 {
-    const int luma = (299 * hexopal::redOf(colour) + 587 * hexopal::greenOf(colour) + 114 * hexopal::blueOf(colour)) / 1000;
+    const int luma = (299 * hexopal::redOf(colour) + 587 * hexopal::greenOf(colour) + 114 * hexopal::blueOf(colour))
+        / 1000;
     return luma < 128 ? Qt::white : Qt::black;
 }
 

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "tcolor.h"
+#include "base/tcolor.h"
 
 class ColourGrid : public QWidget {
     Q_OBJECT

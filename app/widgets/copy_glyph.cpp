@@ -1,4 +1,4 @@
-#include "copy_glyph.h"
+#include "widgets/copy_glyph.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "picture_view.h"
+#include "widgets/picture_view.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -8,12 +8,11 @@
 #include <bit>
 #include <cmath>
 
-#include "bitmap_image.h"
-#include "graphic_drawing.h"
-#include "view_zoom.h"
+#include "drawing/bitmap_image.h"
+#include "drawing/graphic_drawing.h"
+#include "image/view_zoom.h"
 
-PictureView::PictureView(QWidget* parent, const hexopal::PictureSurface& picture)
-    : QWidget(parent), picture_(picture)
+PictureView::PictureView(QWidget* parent, const hexopal::PictureSurface& picture) : QWidget(parent), picture_(picture)
 {
     setFixedSize(kWidth, kHeight);
     // The live readout follows the pointer without a button held.
@@ -73,8 +72,7 @@ const QColor kStrictTint(0, 200, 0, 220);
 constexpr std::int64_t kFramedPoints = 2000;
 
 // Calls visit(x, y) for every passing point.
-template <typename Visit>
-void forEachMatch(const hexopal::TestMatches& m, Visit visit)
+template <typename Visit> void forEachMatch(const hexopal::TestMatches& m, Visit visit)
 {
     for (std::int32_t y = 0; y < m.height(); ++y) {
         const auto bits = m.row(y);

@@ -9,8 +9,8 @@
 #include <memory>
 #include <optional>
 
-#include "check_overlay.h"
-#include "picture_surface.h"
+#include "image/picture_surface.h"
+#include "widgets/check_overlay.h"
 
 class QSinglePointEvent;
 

@@ -1,10 +1,9 @@
-#include "radio_group.h"
+#include "widgets/radio_group.h"
 
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-RadioGroup::RadioGroup(QWidget* parent, const QString& caption, const QStringList& items)
-    : QGroupBox(caption, parent)
+RadioGroup::RadioGroup(QWidget* parent, const QString& caption, const QStringList& items) : QGroupBox(caption, parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 2, 2, 2);

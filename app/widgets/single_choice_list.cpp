@@ -1,4 +1,4 @@
-#include "single_choice_list.h"
+#include "widgets/single_choice_list.h"
 
 QItemSelectionModel::SelectionFlags SingleChoiceList::selectionCommand(const QModelIndex& index,
                                                                        const QEvent* event) const

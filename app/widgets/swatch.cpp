@@ -1,4 +1,4 @@
-#include "swatch.h"
+#include "widgets/swatch.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,8 +10,7 @@ QColor toQColor(hexopal::TColor colour)
 
 Swatch::Swatch(QWidget* parent, Border border, hexopal::TColor colour)
     : QWidget(parent), colour_(colour), border_(border)
-{
-}
+{ }
 
 void Swatch::setBrushColour(hexopal::TColor colour)
 {

@@ -3,7 +3,7 @@
 
 #include <QWidget>
 
-#include "tcolor.h"
+#include "base/tcolor.h"
 
 class Swatch : public QWidget {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "clipboard.h"
+#include "window/clipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -10,7 +10,8 @@ void PutTextOnClipboard(const std::string& text)
         if (clipboard == nullptr)
             return;
         // The texts are plain 8-bit text: each byte is one character.
-        clipboard->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())), QClipboard::Clipboard);
+        clipboard->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())),
+                           QClipboard::Clipboard);
     } catch (...) {
         // The clipboard write never reports a failure.
     }

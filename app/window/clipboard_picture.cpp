@@ -1,4 +1,4 @@
-#include "clipboard_picture.h"
+#include "window/clipboard_picture.h"
 
 #include <QBuffer>
 #include <QImage>

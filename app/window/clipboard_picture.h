@@ -4,9 +4,9 @@
 
 #include <QByteArray>
 
-#include "bitmap.h"
-#include "messages.h"
-#include "result.h"
+#include "base/messages.h"
+#include "base/result.h"
+#include "image/bitmap.h"
 
 class QMimeData;
 

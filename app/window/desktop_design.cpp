@@ -1,6 +1,6 @@
-#include "desktop_design.h"
+#include "window/desktop_design.h"
 
-#include "tform1.h"
+#include "window/tform1.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <span>
 
-#include "form_design.h"
+#include "window/form_design.h"
 
 struct DesktopActionSpec {
     const char* name;

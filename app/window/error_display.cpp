@@ -1,12 +1,12 @@
-#include "error_display.h"
+#include "window/error_display.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QWindow>
 #include <new>
 
-#include "error_text.h"
-#include "messages.h"
+#include "base/error_text.h"
+#include "base/messages.h"
 
 void showErrorDisplay(QWidget* parent, const std::string& message)
 {

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "result.h"
+#include "base/result.h"
 
 class QWidget;
 
@@ -17,8 +17,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-template <typename T>
-T unwrap(hexopal::Result<T> result)
+template <typename T> T unwrap(hexopal::Result<T> result)
 {
     if (!result)
         throw HandlerError(result.error().message);

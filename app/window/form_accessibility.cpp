@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "form_design.h"
-#include "picture_view.h"
-#include "reading_order.h"
-#include "swatch.h"
-#include "tform1.h"
+#include "base/reading_order.h"
+#include "widgets/picture_view.h"
+#include "widgets/swatch.h"
+#include "window/form_design.h"
+#include "window/tform1.h"
 
 namespace {
 

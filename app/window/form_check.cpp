@@ -6,15 +6,15 @@
 #include <QLineEdit>
 #include <QScrollArea>
 
-#include "check_summary.h"
-#include "clipboard.h"
-#include "error_display.h"
-#include "fragments.h"
-#include "picture_view.h"
-#include "radio_group.h"
-#include "swatch.h"
-#include "test_check.h"
-#include "tform1.h"
+#include "check/check_summary.h"
+#include "check/fragments.h"
+#include "check/picture_check.h"
+#include "widgets/picture_view.h"
+#include "widgets/radio_group.h"
+#include "widgets/swatch.h"
+#include "window/clipboard.h"
+#include "window/error_display.h"
+#include "window/tform1.h"
 
 namespace {
 

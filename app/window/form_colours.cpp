@@ -3,20 +3,19 @@
 #include <QLineEdit>
 #include <QListWidget>
 
-#include "colour_dialog.h"
-#include "colour_grid.h"
-#include "colour_search.h"
-#include "decimal_text.h"
-#include "error_display.h"
-#include "hourglass.h"
-#include "messages.h"
-#include "named_colours.h"
-#include "picture_view.h"
-#include "swatch.h"
-#include "tform1.h"
+#include "base/messages.h"
+#include "dialogs/colour_dialog.h"
+#include "search/colour_search.h"
+#include "snippets/named_colours.h"
+#include "widgets/colour_grid.h"
+#include "widgets/picture_view.h"
+#include "widgets/swatch.h"
+#include "window/decimal_text.h"
+#include "window/error_display.h"
+#include "window/hourglass.h"
+#include "window/tform1.h"
 
 namespace {
-
 
 // The selected row of the named-colour list, or -1.
 int selectedNamedRow(const QListWidget& list)

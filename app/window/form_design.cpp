@@ -1,8 +1,8 @@
-#include "form_design.h"
+#include "window/form_design.h"
 
 #include <array>
 
-#include "tform1.h"
+#include "window/tform1.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <span>
 #include <string>
 
-#include "geometry.h"
-#include "neighbourhood.h"
-#include "tcolor.h"
+#include "base/geometry.h"
+#include "base/tcolor.h"
+#include "snippets/neighbourhood.h"
 
 class TForm1;
 using Handler = void (TForm1::*)();

@@ -16,15 +16,15 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "clipboard.h"
-#include "clipboard_picture.h"
-#include "colour_text.h"
-#include "desktop_design.h"
-#include "error_display.h"
-#include "picture_view.h"
-#include "swatch.h"
-#include "tform1.h"
-#include "view_zoom.h"
+#include "image/view_zoom.h"
+#include "snippets/colour_text.h"
+#include "widgets/picture_view.h"
+#include "widgets/swatch.h"
+#include "window/clipboard.h"
+#include "window/clipboard_picture.h"
+#include "window/desktop_design.h"
+#include "window/error_display.h"
+#include "window/tform1.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include "error_display.h"
-#include "graphic_drawing.h"
-#include "hourglass.h"
-#include "messages.h"
-#include "picture_dialog.h"
-#include "picture_files.h"
-#include "picture_view.h"
-#include "tform1.h"
+#include "base/messages.h"
+#include "dialogs/picture_dialog.h"
+#include "drawing/graphic_drawing.h"
+#include "formats/picture_files.h"
+#include "widgets/picture_view.h"
+#include "window/error_display.h"
+#include "window/hourglass.h"
+#include "window/tform1.h"
 
 void TForm1::ActionOpenExecute()
 {

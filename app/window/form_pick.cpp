@@ -1,15 +1,15 @@
 // The point pick and the neighbourhood grid.
 #include <QLineEdit>
 
-#include "tform1.h"
+#include "window/tform1.h"
 
 #include <QCheckBox>
 
-#include "decimal.h"
-#include "decimal_text.h"
-#include "error_display.h"
-#include "status_text.h"
-#include "swatch.h"
+#include "base/decimal.h"
+#include "widgets/swatch.h"
+#include "window/decimal_text.h"
+#include "window/error_display.h"
+#include "window/status_text.h"
 
 void TForm1::Image1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y)
 {

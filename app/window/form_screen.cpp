@@ -1,18 +1,18 @@
 // "Copy Screen" and "Test - FOR".
-#include "tform1.h"
+#include "window/tform1.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <optional>
 
-#include "error_display.h"
-#include "messages.h"
-#include "pause.h"
-#include "picture_view.h"
-#include "screen_grabber.h"
-#include "screen_image.h"
-#include "screen_window_hiding.h"
+#include "base/messages.h"
+#include "screen/screen_grabber.h"
+#include "screen/screen_image.h"
+#include "screen/screen_window_hiding.h"
+#include "widgets/picture_view.h"
+#include "window/error_display.h"
+#include "window/pause.h"
 
 namespace {
 // Time for the window to get out of the way and for other programs to finish drawing.

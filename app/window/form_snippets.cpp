@@ -2,11 +2,11 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
-#include "clipboard.h"
-#include "error_display.h"
-#include "radio_group.h"
-#include "snippets.h"
-#include "tform1.h"
+#include "snippets/snippets.h"
+#include "widgets/radio_group.h"
+#include "window/clipboard.h"
+#include "window/error_display.h"
+#include "window/tform1.h"
 
 namespace {
 std::string textOf(const QLineEdit* field) { return field->text().toLatin1().toStdString(); }
@@ -14,8 +14,8 @@ std::string textOf(const QLineEdit* field) { return field->text().toLatin1().toS
 
 void TForm1::BitBtn11Click()
 {
-    hexopal::PointTestInputs in{textOf(readout("Edit_x")), textOf(readout("Edit_y")),
-                                textOf(readout("Edit_color")), std::nullopt};
+    hexopal::PointTestInputs in{textOf(readout("Edit_x")), textOf(readout("Edit_y")), textOf(readout("Edit_color")),
+                                std::nullopt};
     if (control<QCheckBox>("CheckBox_sixty")->isChecked()) {
         hexopal::PointTestInputs::Step step;
         step.size = control<RadioGroup>("RadioGroup_step")->itemIndex() + 1;

@@ -1,4 +1,4 @@
-#include "pause.h"
+#include "window/pause.h"
 
 #include <thread>
 #include <utility>
@@ -19,7 +19,4 @@ void pauseFor(std::chrono::milliseconds duration)
         std::this_thread::sleep_for(duration);
 }
 
-PauseFunction setPauseFunction(PauseFunction pause)
-{
-    return std::exchange(currentPause(), std::move(pause));
-}
+PauseFunction setPauseFunction(PauseFunction pause) { return std::exchange(currentPause(), std::move(pause)); }

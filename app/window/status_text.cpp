@@ -1,10 +1,10 @@
-#include "status_text.h"
+#include "window/status_text.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <QStatusBar>
 
-#include "pause.h"
+#include "window/pause.h"
 
 namespace {
 QPointer<QStatusBar> statusBar;

@@ -1,4 +1,4 @@
-#include "tform1.h"
+#include "window/tform1.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,17 +13,17 @@
 #include <QScrollArea>
 #include <QStatusBar>
 
-#include "bevel.h"
-#include "colour_grid.h"
-#include "copy_glyph.h"
-#include "error_display.h"
-#include "messages.h"
-#include "named_colours.h"
-#include "picture_view.h"
-#include "radio_group.h"
-#include "single_choice_list.h"
-#include "status_text.h"
-#include "swatch.h"
+#include "base/messages.h"
+#include "snippets/named_colours.h"
+#include "widgets/bevel.h"
+#include "widgets/colour_grid.h"
+#include "widgets/copy_glyph.h"
+#include "widgets/picture_view.h"
+#include "widgets/radio_group.h"
+#include "widgets/single_choice_list.h"
+#include "widgets/swatch.h"
+#include "window/error_display.h"
+#include "window/status_text.h"
 
 std::int32_t LastPickX = 0;
 std::int32_t LastPickY = 0;
@@ -375,6 +375,6 @@ void TForm1::EditUndo1Execute()
 
 void TForm1::ActionExitExecute() { close(); }
 
-void TForm1::ActionContentsExecute() {}
+void TForm1::ActionContentsExecute() { }
 
-void TForm1::ActionAboutExecute() {}
+void TForm1::ActionAboutExecute() { }

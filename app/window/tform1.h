@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "form_design.h"
-#include "neighbourhood.h"
-#include "picture_surface.h"
-#include "point_pattern.h"
+#include "check/point_pattern.h"
+#include "image/picture_surface.h"
+#include "snippets/neighbourhood.h"
+#include "window/form_design.h"
 
 class QAction;
 class QLabel;
@@ -37,8 +37,7 @@ public:
     hexopal::PictureSurface& picture() { return picture_; }
 
     // A control of the design by its name; null if there is none of that type.
-    template <typename W>
-    W* control(const char* name) const
+    template <typename W> W* control(const char* name) const
     {
         return qobject_cast<W*>(controls_.value(QLatin1String(name)));
     }
@@ -168,4 +167,3 @@ private:
     QLabel* liveReadout_ = nullptr;
     QString draggedFile_; // the file a drag over the window carries
 };
-

@@ -11,7 +11,7 @@ namespace hexopal {
 
 class ByteReader {
 public:
-    explicit ByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    explicit ByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) { }
 
     std::size_t position() const { return position_; }
     std::size_t remaining() const { return bytes_.size() - position_; }
@@ -51,10 +51,7 @@ public:
 
     // As many bytes as there are, up to count, without failing the reader: for data
     // that is read as far as it goes.
-    std::span<const std::uint8_t> upTo(std::uint64_t count)
-    {
-        return bytes(count < remaining() ? count : remaining());
-    }
+    std::span<const std::uint8_t> upTo(std::uint64_t count) { return bytes(count < remaining() ? count : remaining()); }
 
     void skip(std::uint64_t count) { bytes(count); }
 

@@ -9,7 +9,7 @@ namespace hexopal {
 
 class ByteView {
 public:
-    explicit ByteView(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    explicit ByteView(std::span<const std::uint8_t> bytes) : bytes_(bytes) { }
 
     std::uint64_t size() const { return bytes_.size(); }
     bool has(std::uint64_t offset, std::uint64_t length) const

@@ -1,4 +1,4 @@
-#include "byte_writer.h"
+#include "base/byte_writer.h"
 
 namespace hexopal {
 

@@ -1,7 +1,7 @@
-#include "command_line.h"
+#include "base/command_line.h"
 
-#include "error_text.h"
-#include "messages.h"
+#include "base/error_text.h"
+#include "base/messages.h"
 
 namespace hexopal {
 

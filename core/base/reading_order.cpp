@@ -1,4 +1,4 @@
-#include "reading_order.h"
+#include "base/reading_order.h"
 
 #include <algorithm>
 #include <numeric>

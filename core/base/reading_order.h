@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "geometry.h"
+#include "base/geometry.h"
 
 namespace hexopal {
 

@@ -5,11 +5,10 @@
 #include <span>
 #include <vector>
 
-#include "bitmap.h"
-#include "result.h"
+#include "base/result.h"
+#include "image/bitmap.h"
 
 namespace hexopal {
-
 
 // Decodes a whole BMP file. 0 bytes give the empty bitmap. Uncompressed and bit-field
 // files keep their pixel format, colour table and masks; run-length files are

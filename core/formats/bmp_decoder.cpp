@@ -2,11 +2,11 @@
 #include <cstring>
 #include <vector>
 
-#include "bmp_codec.h"
-#include "bmp_header.h"
-#include "bmp_rle.h"
-#include "byte_reader.h"
-#include "messages.h"
+#include "base/byte_reader.h"
+#include "base/messages.h"
+#include "formats/bmp_codec.h"
+#include "formats/bmp_header.h"
+#include "formats/bmp_rle.h"
 
 namespace hexopal {
 

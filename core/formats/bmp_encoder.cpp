@@ -1,6 +1,6 @@
-#include "bmp_codec.h"
-#include "bmp_header.h"
-#include "byte_writer.h"
+#include "base/byte_writer.h"
+#include "formats/bmp_codec.h"
+#include "formats/bmp_header.h"
 
 namespace hexopal {
 
@@ -31,7 +31,7 @@ std::vector<std::uint8_t> encodeBmp(const Bitmap& bitmap)
     w.u32(kBmpInfoHeaderSize);
     w.u32(static_cast<std::uint32_t>(bitmap.width()));
     w.u32(static_cast<std::uint32_t>(bitmap.height())); // positive: bottom row first
-    w.u16(1);                                             // planes
+    w.u16(1); // planes
     w.u16(static_cast<std::uint16_t>(bitsPerPixel(bitmap.format())));
     w.u32(static_cast<std::uint32_t>(bitFields ? BmpCompression::BitFields : BmpCompression::Rgb));
     w.u32(static_cast<std::uint32_t>(pixelBytes));

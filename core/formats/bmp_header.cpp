@@ -1,11 +1,11 @@
-#include "bmp_header.h"
+#include "formats/bmp_header.h"
 
 #include <limits>
 #include <optional>
 
-#include "byte_reader.h"
-#include "byte_view.h"
-#include "messages.h"
+#include "base/byte_reader.h"
+#include "base/byte_view.h"
+#include "base/messages.h"
 
 namespace hexopal {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <span>
 
-#include "bitmap.h"
-#include "result.h"
+#include "base/result.h"
+#include "image/bitmap.h"
 
 namespace hexopal {
 
@@ -34,7 +34,7 @@ struct BmpHeader {
     ColourMasks masks; // red, green, blue; alpha is not kept
     std::uint32_t coloursUsed = 0; // 0: the format's full table
     std::size_t paletteEntrySize = 4;
-    std::size_t paletteOffset = 0;   // where the colour table begins
+    std::size_t paletteOffset = 0; // where the colour table begins
     std::uint32_t pixelDataOffset = 0; // as the file header says
 
     bool isRunLength() const { return compression == BmpCompression::Rle8 || compression == BmpCompression::Rle4; }

@@ -1,10 +1,10 @@
-#include "bmp_rle.h"
+#include "formats/bmp_rle.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
-#include "byte_reader.h"
+#include "base/byte_reader.h"
 
 namespace hexopal {
 
@@ -82,10 +82,7 @@ private:
             return 0;
         return std::min<std::int64_t>(count, target_.width() - x_);
     }
-    std::uint8_t* rowStart()
-    {
-        return target_.rowData(static_cast<std::int32_t>(target_.height() - 1 - y_));
-    }
+    std::uint8_t* rowStart() { return target_.rowData(static_cast<std::int32_t>(target_.height() - 1 - y_)); }
 
     Bitmap& target_;
     std::array<Colour24, 256> colours_{};

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <span>
 
-#include "bitmap.h"
-#include "bmp_header.h"
+#include "formats/bmp_header.h"
+#include "image/bitmap.h"
 
 namespace hexopal {
 

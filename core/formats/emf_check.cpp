@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <utility>
 
-#include "byte_view.h"
-#include "messages.h"
-#include "metafile_check.h"
-#include "metafile_dib.h"
+#include "base/byte_view.h"
+#include "base/messages.h"
+#include "formats/metafile_check.h"
+#include "formats/metafile_dib.h"
 
 namespace hexopal {
 
@@ -79,7 +79,8 @@ constexpr std::array<MinimumSize, 82> kMinimumSizes{{
     {35, 32}, {36, 36}, {37, 12}, {38, 28}, {39, 24}, {40, 12}, {41, 28}, {42, 24}, {43, 24}, {44, 32},
     {45, 40}, {46, 40}, {47, 40}, {48, 12}, {49, 16}, {50, 20}, {53, 24}, {54, 16}, {55, 40}, {56, 28},
     {70, 12}, {71, 32}, {72, 40}, {73, 28}, {74, 28}, {75, 16}, {76, 100}, {77, 108}, {78, 128}, {79, 140},
-    {80, 76}, {81, 80}, {82, 104}, {83, 76}, {84, 76}, {85, 28}, {86, 28}, {87, 28}, {88, 28}, {89, 28}, {90, 32}, {91, 32}, {92, 28}, {93, 32}, {94, 32},
+    {80, 76}, {81, 80}, {82, 104}, {83, 76}, {84, 76}, {85, 28}, {86, 28}, {87, 28}, {88, 28}, {89, 28},
+    {90, 32}, {91, 32}, {92, 28}, {93, 32}, {94, 32},
     {95, 52}, {99, 12}, {108, 36}, {114, 108}, {116, 108}, {122, 12},
 }};
 // clang-format on
@@ -99,15 +100,26 @@ struct BitmapFields {
     std::uint32_t at;
 };
 constexpr std::array<BitmapFields, 13> kBitmapFields{{
-    {EmrBitBlt, 84}, {EmrStretchBlt, 84}, {EmrMaskBlt, 84}, {EmrMaskBlt, 112}, {EmrPlgBlt, 96}, {EmrPlgBlt, 124},
-    {EmrSetDiBitsToDevice, 48}, {EmrStretchDiBits, 48}, {EmrAlphaBlend, 84}, {EmrTransparentBlt, 84},
-    {EmrCreateMonoBrush, 16}, {EmrCreateDibPatternBrushPt, 16}, {EmrExtCreatePen, 12},
+    {EmrBitBlt, 84},
+    {EmrStretchBlt, 84},
+    {EmrMaskBlt, 84},
+    {EmrMaskBlt, 112},
+    {EmrPlgBlt, 96},
+    {EmrPlgBlt, 124},
+    {EmrSetDiBitsToDevice, 48},
+    {EmrStretchDiBits, 48},
+    {EmrAlphaBlend, 84},
+    {EmrTransparentBlt, 84},
+    {EmrCreateMonoBrush, 16},
+    {EmrCreateDibPatternBrushPt, 16},
+    {EmrExtCreatePen, 12},
 }};
 
 // Records that create an object in the table at the index in their first field.
 constexpr std::array<std::uint32_t, 9> kCreatesObject{
-    EmrCreatePen, EmrCreateBrushIndirect, EmrCreatePalette, EmrExtCreateFontIndirectW, EmrCreateMonoBrush,
-    EmrCreateDibPatternBrushPt, EmrExtCreatePen, EmrCreateColorSpace, EmrCreateColorSpaceW,
+    EmrCreatePen,         EmrCreateBrushIndirect,     EmrCreatePalette, EmrExtCreateFontIndirectW,
+    EmrCreateMonoBrush,   EmrCreateDibPatternBrushPt, EmrExtCreatePen,  EmrCreateColorSpace,
+    EmrCreateColorSpaceW,
 };
 
 bool isPolyOf32(std::uint32_t t) { return t >= EmrPolyBezier && t <= EmrPolyLineTo; }
@@ -115,7 +127,7 @@ bool isPolyOf16(std::uint32_t t) { return t >= EmrPolyBezier16 && t <= EmrPolyLi
 
 class EmfChecker {
 public:
-    explicit EmfChecker(std::uint32_t handles) : handles_(handles) {}
+    explicit EmfChecker(std::uint32_t handles) : handles_(handles) { }
 
     // r holds the whole record.
     bool record(const ByteView& r, std::uint32_t type);
@@ -184,7 +196,7 @@ bool EmfChecker::smallText(const ByteView& r) const
 {
     const std::uint64_t chars = r.u32(16);
     const std::uint32_t options = r.u32(20);
-    const std::uint64_t clip = (options & 0x100) != 0 ? 0 : 16;   // ETO_NO_RECT
+    const std::uint64_t clip = (options & 0x100) != 0 ? 0 : 16; // ETO_NO_RECT
     const std::uint64_t charSize = (options & 0x200) != 0 ? 1 : 2; // ETO_SMALL_CHARS
     return r.has(36 + clip, chars * charSize);
 }
@@ -346,8 +358,9 @@ Result<MetafileInfo> checkEmf(std::span<const std::uint8_t> bytes)
     // The description: nDescription UTF-16 characters at offDescription, inside the header.
     const std::uint64_t descriptionChars = file.u32(60);
     const std::uint64_t descriptionAt = file.u32(64);
-    if (descriptionChars != 0 && (descriptionAt < kHeaderSize || descriptionChars * 2 > headerSize
-                                  || descriptionAt > headerSize - descriptionChars * 2))
+    if (descriptionChars != 0
+        && (descriptionAt < kHeaderSize || descriptionChars * 2 > headerSize
+            || descriptionAt > headerSize - descriptionChars * 2))
         return fail;
     const std::uint32_t handles = file.u16(56);
     if (handles == 0)

@@ -1,10 +1,10 @@
-#include "icon_reader.h"
+#include "formats/icon_reader.h"
 
-#include <array>
 #include <algorithm>
+#include <array>
 
-#include "byte_view.h"
-#include "messages.h"
+#include "base/byte_view.h"
+#include "base/messages.h"
 
 namespace hexopal {
 

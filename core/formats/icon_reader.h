@@ -6,10 +6,9 @@
 #include <span>
 #include <vector>
 
-#include "result.h"
+#include "base/result.h"
 
 namespace hexopal {
-
 
 // The largest side of an icon image the program accepts. Icons are at most 256
 // pixels wide in practice; the margin lets larger PNG icons through while a

@@ -7,10 +7,9 @@
 #include <cstdint>
 #include <span>
 
-#include "result.h"
+#include "base/result.h"
 
 namespace hexopal {
-
 
 struct MetafileInfo {
     // The picture's own size in screen pixels.

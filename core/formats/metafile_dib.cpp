@@ -1,4 +1,4 @@
-#include "metafile_dib.h"
+#include "formats/metafile_dib.h"
 
 #include <cstdlib>
 
@@ -52,7 +52,8 @@ DibLayout layoutOf(const ByteView& header)
     if (compression == 0 || compression == 3) {
         if (bits == 0)
             return layout;
-        layout.pixelBytes = (static_cast<std::uint64_t>(width) * bits + 31) / 32 * 4 * static_cast<std::uint64_t>(height);
+        layout.pixelBytes = (static_cast<std::uint64_t>(width) * bits + 31) / 32 * 4
+            * static_cast<std::uint64_t>(height);
     }
     layout.tableBytes += headerSize;
     layout.valid = true;

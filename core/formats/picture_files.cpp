@@ -1,16 +1,16 @@
-#include "picture_files.h"
+#include "formats/picture_files.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 
-#include "bmp_codec.h"
-#include "error_text.h"
-#include "icon_reader.h"
-#include "messages.h"
-#include "metafile_check.h"
-#include "whole_file.h"
-#include "wmf_writer.h"
+#include "base/error_text.h"
+#include "base/messages.h"
+#include "formats/bmp_codec.h"
+#include "formats/icon_reader.h"
+#include "formats/metafile_check.h"
+#include "formats/whole_file.h"
+#include "formats/wmf_writer.h"
 
 namespace hexopal {
 

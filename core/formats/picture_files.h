@@ -11,12 +11,11 @@
 #include <variant>
 #include <vector>
 
-#include "bitmap.h"
-#include "picture_surface.h"
-#include "result.h"
+#include "base/result.h"
+#include "image/bitmap.h"
+#include "image/picture_surface.h"
 
 namespace hexopal {
-
 
 enum class PictureFileKind { Bitmap, Icon, Emf, Wmf };
 

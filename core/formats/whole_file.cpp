@@ -1,4 +1,4 @@
-#include "whole_file.h"
+#include "formats/whole_file.h"
 
 #include <cerrno>
 #include <climits>
@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "error_text.h"
-#include "messages.h"
+#include "base/error_text.h"
+#include "base/messages.h"
 
 namespace hexopal {
 
@@ -17,7 +17,7 @@ namespace {
 // Closes a descriptor on every path out.
 class FileDescriptor {
 public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
+    explicit FileDescriptor(int fd) : fd_(fd) { }
     ~FileDescriptor()
     {
         if (fd_ >= 0)
@@ -54,7 +54,7 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes)
 // A symbolic link stays a link: the file it points to is the one replaced.
 std::string resolvedTarget(const std::string& fileName)
 {
-    struct stat link {};
+    struct stat link { };
     if (::lstat(fileName.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
         return fileName;
     char resolved[PATH_MAX];
@@ -72,7 +72,7 @@ bool isRegularFile(const std::string& target)
 // A replaced file keeps its permissions; a new one gets the usual ones.
 mode_t modeFor(const std::string& target)
 {
-    struct stat old {};
+    struct stat old { };
     if (::stat(target.c_str(), &old) == 0)
         return old.st_mode & 07777;
     const mode_t mask = ::umask(0);
@@ -88,7 +88,7 @@ Result<std::vector<std::uint8_t>> readWholeFile(const std::string& fileName)
     // a regular file is read; a pipe, a device (whose size says nothing of what it
     // gives), a folder or a socket cannot be opened as a picture.
     FileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    struct stat info {};
+    struct stat info { };
     if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return makeError(formatMessage(kCannotOpenFile, fileName));
     if (static_cast<std::uint64_t>(info.st_size) > kMaxFileBytes)
@@ -123,7 +123,7 @@ Status replaceFile(const std::string& fileName, std::span<const std::uint8_t> by
     if (file.get() < 0)
         return cannotCreate;
     const bool written = ::fchmod(file.get(), modeFor(target)) == 0 && writeAll(file.get(), bytes)
-                      && ::fsync(file.get()) == 0;
+        && ::fsync(file.get()) == 0;
     if (!file.close() || !written) {
         ::unlink(temporary.c_str());
         return makeError(kStreamWriteError);

@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "result.h"
+#include "base/result.h"
 
 namespace hexopal {
-
 
 // The largest file the program reads: a bigger one fails with "Out of memory"
 // before anything is allocated.

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "byte_view.h"
-#include "messages.h"
-#include "metafile_check.h"
-#include "metafile_dib.h"
+#include "base/byte_view.h"
+#include "base/messages.h"
+#include "formats/metafile_check.h"
+#include "formats/metafile_dib.h"
 
 namespace hexopal {
 
@@ -85,7 +85,7 @@ bool createsObject(std::uint16_t f)
 // or delete only an object that is there.
 class ObjectTable {
 public:
-    explicit ObjectTable(std::uint16_t slots) : used_(slots, false) {}
+    explicit ObjectTable(std::uint16_t slots) : used_(slots, false) { }
     bool create()
     {
         const auto free = std::find(used_.begin(), used_.end(), false);

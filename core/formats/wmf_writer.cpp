@@ -1,11 +1,11 @@
-#include "wmf_writer.h"
+#include "formats/wmf_writer.h"
 
 #include <span>
 
-#include "bmp_codec.h"
-#include "bmp_header.h"
-#include "byte_writer.h"
-#include "messages.h"
+#include "base/byte_writer.h"
+#include "base/messages.h"
+#include "formats/bmp_codec.h"
+#include "formats/bmp_header.h"
 
 namespace hexopal {
 
@@ -46,8 +46,9 @@ Result<std::vector<std::uint8_t>> wmfHoldingBitmap(const Bitmap& bitmap)
     const auto height = static_cast<std::uint16_t>(bitmap.height());
     // The DIB is the BMP file without its file header; the empty bitmap has none.
     const std::vector<std::uint8_t> bmp = encodeBmp(bitmap);
-    const std::span<const std::uint8_t> dib =
-        bmp.empty() ? std::span<const std::uint8_t>{} : std::span<const std::uint8_t>(bmp).subspan(kBmpFileHeaderSize);
+    const std::span<const std::uint8_t> dib = bmp.empty()
+        ? std::span<const std::uint8_t>{}
+        : std::span<const std::uint8_t>(bmp).subspan(kBmpFileHeaderSize);
     // A record's size in words is 32 bits wide: a DIB of up to 1 GiB fits.
     const std::uint64_t dibRecordWords = 14 + (dib.size() + 1) / 2;
 
@@ -55,11 +56,11 @@ Result<std::vector<std::uint8_t>> wmfHoldingBitmap(const Bitmap& bitmap)
     w.bytes.reserve(64 + 2 * static_cast<std::size_t>(dibRecordWords));
     placeableHeader(w, width, height);
     const std::size_t headerAt = w.bytes.size();
-    w.u16(1);      // in memory
-    w.u16(9);      // header words
+    w.u16(1); // in memory
+    w.u16(9); // header words
     w.u16(0x0300); // version
-    w.u32(0);      // file size in words, set below
-    w.u16(0);      // objects
+    w.u32(0); // file size in words, set below
+    w.u16(0); // objects
     w.u32(static_cast<std::uint32_t>(dib.empty() ? 5 : dibRecordWords));
     w.u16(0);
     record(w, kMetaSetWindowOrg, {0, 0});

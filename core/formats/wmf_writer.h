@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "bitmap.h"
-#include "result.h"
+#include "base/result.h"
+#include "image/bitmap.h"
 
 namespace hexopal {
 

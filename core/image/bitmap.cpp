@@ -1,11 +1,11 @@
-#include "bitmap.h"
+#include "image/bitmap.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
 
-#include "messages.h"
+#include "base/messages.h"
 
 namespace hexopal {
 
@@ -83,8 +83,8 @@ Result<Bitmap> Bitmap::create(std::int32_t width, std::int32_t height, PixelForm
         const ColourMasks m = b.effectiveMasks();
         b.channels_ = {ChannelDecoder::fromMask(m.red), ChannelDecoder::fromMask(m.green),
                        ChannelDecoder::fromMask(m.blue)};
-        b.plain32_ = format == PixelFormat::Bits32 && m.red == kDefault32.red
-            && m.green == kDefault32.green && m.blue == kDefault32.blue;
+        b.plain32_ = format == PixelFormat::Bits32 && m.red == kDefault32.red && m.green == kDefault32.green
+            && m.blue == kDefault32.blue;
     }
     b.pixels_.assign(static_cast<std::size_t>(total), 0);
     return b;
@@ -259,8 +259,8 @@ void Bitmap::copyRect(Rect dest, const Bitmap& source, Rect sourceRect)
     const bool sameLayout = format_ == source.format_ && masks_ == source.masks_
         && (!isPaletteFormat(format_) || palette_ == source.palette_);
     const int bpp = bitsPerPixel(format_);
-    if (sameLayout && bpp >= 8 && dest.left >= 0 && sourceRect.left >= 0
-        && dest.left + w <= width_ && sourceRect.left + w <= source.width_) {
+    if (sameLayout && bpp >= 8 && dest.left >= 0 && sourceRect.left >= 0 && dest.left + w <= width_
+        && sourceRect.left + w <= source.width_) {
         const std::size_t bytesPerPixel = static_cast<std::size_t>(bpp / 8);
         for (std::int32_t y = 0; y < h; ++y) {
             const std::int32_t sy = sourceRect.top + y;
@@ -283,7 +283,8 @@ void Bitmap::copyRect(Rect dest, const Bitmap& source, Rect sourceRect)
 
 std::vector<std::uint32_t> toArgb32(const Bitmap& bitmap)
 {
-    std::vector<std::uint32_t> out(static_cast<std::size_t>(bitmap.width()) * static_cast<std::size_t>(bitmap.height()));
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(bitmap.width())
+                                   * static_cast<std::size_t>(bitmap.height()));
     withPixelReader(bitmap, [&](auto reader) {
         std::size_t i = 0;
         for (std::int32_t y = 0; y < bitmap.height(); ++y)

@@ -8,9 +8,9 @@
 #include <span>
 #include <vector>
 
-#include "geometry.h"
-#include "result.h"
-#include "tcolor.h"
+#include "base/geometry.h"
+#include "base/result.h"
+#include "base/tcolor.h"
 
 namespace hexopal {
 
@@ -167,9 +167,8 @@ std::vector<std::uint32_t> toArgb32(const Bitmap& bitmap);
 
 // Calls body(reader) with a reader whose pixel(x, y) is specialised for the
 // bitmap's format, so loops over many pixels pay for the format choice once.
-template <typename Body>
-decltype(auto) withPixelReader(const Bitmap& bitmap, Body&& body);
+template <typename Body> decltype(auto) withPixelReader(const Bitmap& bitmap, Body&& body);
 
 } // namespace hexopal
 
-#include "bitmap_reader.h"
+#include "image/bitmap_reader.h"

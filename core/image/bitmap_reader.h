@@ -1,15 +1,14 @@
 #pragma once
 // Pixel readers specialised per format, for loops that read many pixels.
 
-#include "bitmap.h"
+#include "image/bitmap.h"
 
 namespace hexopal {
 
 namespace detail {
 
 // 24-bit pixels and 32-bit pixels with the plain masks store blue, green, red.
-template <std::size_t BytesPerPixel>
-struct ReaderBgr {
+template <std::size_t BytesPerPixel> struct ReaderBgr {
     const Bitmap& bitmap;
     TColor pixel(std::int32_t x, std::int32_t y) const noexcept
     {
@@ -32,8 +31,7 @@ struct ReaderGeneric {
 
 } // namespace detail
 
-template <typename Body>
-decltype(auto) withPixelReader(const Bitmap& bitmap, Body&& body)
+template <typename Body> decltype(auto) withPixelReader(const Bitmap& bitmap, Body&& body)
 {
     if (bitmap.format() == PixelFormat::Bits24)
         return body(detail::ReaderBgr<3>{bitmap});

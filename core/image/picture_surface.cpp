@@ -1,8 +1,8 @@
-#include "picture_surface.h"
+#include "image/picture_surface.h"
 
 #include <utility>
 
-#include "messages.h"
+#include "base/messages.h"
 
 namespace hexopal {
 

@@ -7,13 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "bitmap.h"
-#include "geometry.h"
-#include "result.h"
-#include "tcolor.h"
+#include "base/geometry.h"
+#include "base/result.h"
+#include "base/tcolor.h"
+#include "image/bitmap.h"
 
 namespace hexopal {
-
 
 enum class PictureKind { Bitmap, Icon, Metafile };
 

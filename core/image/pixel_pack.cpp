@@ -1,9 +1,9 @@
-#include "pixel_pack.h"
+#include "image/pixel_pack.h"
 
 #include <cstddef>
 #include <cstring>
 
-#include "vector_intrinsics.h"
+#include "cpu/vector_intrinsics.h"
 
 namespace hexopal {
 
@@ -13,8 +13,8 @@ namespace {
 // Sixteen pixels at a time: one byte permutation drops the pad bytes, and the 64-byte
 // store's last 16 bytes are overwritten by the next store. Whole stores are used while
 // they stay inside the row; the last pixels are packed one by one.
-__attribute__((target("avx512f,avx512bw,avx512vbmi")))
-void packBgrxRowVbmi(const std::uint8_t* from, std::uint8_t* to, std::int32_t width)
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void packBgrxRowVbmi(const std::uint8_t* from, std::uint8_t* to,
+                                                                            std::int32_t width)
 {
     alignas(64) static constexpr std::uint8_t kPack[64] = {
         0,  1,  2,  4,  5,  6,  8,  9,  10, 12, 13, 14, 16, 17, 18, 20, 21, 22, 24, 25, 26, 28,

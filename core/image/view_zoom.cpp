@@ -1,4 +1,4 @@
-#include "view_zoom.h"
+#include "image/view_zoom.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <array>
 #include <optional>
 
-#include "geometry.h"
+#include "base/geometry.h"
 
 namespace hexopal {
 

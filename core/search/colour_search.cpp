@@ -1,4 +1,4 @@
-#include "colour_search.h"
+#include "search/colour_search.h"
 
 #include <algorithm>
 #include <array>
@@ -7,9 +7,9 @@
 #include <bitset>
 #include <cstring>
 
-#include "processor_features.h"
-#include "row_bands.h"
-#include "row_scan24.h"
+#include "cpu/processor_features.h"
+#include "search/row_bands.h"
+#include "search/row_scan24.h"
 
 namespace hexopal {
 
@@ -40,8 +40,7 @@ bool hasMaskedWord(const std::uint8_t* words, std::size_t count, std::uint32_t m
 // smaller x, so it is searched only left of the band's best column so far (the first row
 // to reach a column holds that column's smallest y), and never right of the best column
 // another band has found.
-template <typename FirstInRow>
-std::optional<Point> walkRows(const Bitmap& bitmap, FirstInRow firstInRow)
+template <typename FirstInRow> std::optional<Point> walkRows(const Bitmap& bitmap, FirstInRow firstInRow)
 {
     const std::int32_t rows = std::min(bitmap.height(), kSearchRows);
     const std::int32_t columns = std::min(bitmap.width(), kSearchColumns);
@@ -63,8 +62,7 @@ std::optional<Point> walkRows(const Bitmap& bitmap, FirstInRow firstInRow)
     return Point{found.x, found.y};
 }
 
-template <typename PixelMatches>
-std::optional<Point> walkPixels(const Bitmap& bitmap, PixelMatches matches)
+template <typename PixelMatches> std::optional<Point> walkPixels(const Bitmap& bitmap, PixelMatches matches)
 {
     return walkRows(bitmap, [&](const std::uint8_t* row, std::int32_t limit) {
         for (std::int32_t x = 0; x < limit; ++x)
@@ -77,8 +75,7 @@ std::optional<Point> walkPixels(const Bitmap& bitmap, PixelMatches matches)
 // Like walkPixels, but each row is first tested as a whole by matcher.rowMayMatch, a
 // loop simple enough for the compiler to run on many pixels at once. It may raise a
 // false alarm but never misses a match; only rows that raise one are read pixel by pixel.
-template <typename Matcher>
-std::optional<Point> walkFilteredRows(const Bitmap& bitmap, const Matcher& matcher)
+template <typename Matcher> std::optional<Point> walkFilteredRows(const Bitmap& bitmap, const Matcher& matcher)
 {
     return walkRows(bitmap, [&](const std::uint8_t* row, std::int32_t limit) {
         if (!matcher.rowMayMatch(row, limit))
@@ -94,7 +91,8 @@ std::optional<Point> walkFilteredRows(const Bitmap& bitmap, const Matcher& match
 std::optional<Point> find24(const Bitmap& bitmap, TColor colour)
 {
     const auto stored = static_cast<Stored24>(blueOf(colour) | greenOf(colour) << 8 | redOf(colour) << 16);
-    return walkRows(bitmap, [&](const std::uint8_t* row, std::int32_t limit) { return firstPixel24(row, limit, stored); });
+    return walkRows(bitmap,
+                    [&](const std::uint8_t* row, std::int32_t limit) { return firstPixel24(row, limit, stored); });
 }
 
 // 32 bits whose red, green and blue are whole bytes: the bits under the masks, compared
@@ -120,8 +118,8 @@ bool isByteMask(std::uint32_t mask) { return mask != 0 && (mask >> std::countr_z
 std::optional<Point> find32(const Bitmap& bitmap, TColor colour)
 {
     const ColourMasks m = bitmap.effectiveMasks();
-    const bool byteChannels = isByteMask(m.red) && isByteMask(m.green) && isByteMask(m.blue)
-        && (m.red & m.green) == 0 && (m.red & m.blue) == 0 && (m.green & m.blue) == 0;
+    const bool byteChannels = isByteMask(m.red) && isByteMask(m.green) && isByteMask(m.blue) && (m.red & m.green) == 0
+        && (m.red & m.blue) == 0 && (m.green & m.blue) == 0;
     if (byteChannels) {
         const std::uint32_t key = (std::uint32_t{redOf(colour)} << std::countr_zero(m.red))
             | (std::uint32_t{greenOf(colour)} << std::countr_zero(m.green))
@@ -166,9 +164,8 @@ std::optional<Point> findIndexed(const Bitmap& bitmap, TColor colour)
         return std::nullopt;
     if (bitmap.format() == PixelFormat::Bits8)
         return walkPixels(bitmap, [&](const std::uint8_t* row, std::int32_t x) { return matching[row[x]]; });
-    return walkPixels(bitmap, [&](const std::uint8_t* row, std::int32_t x) {
-        return matching[bitmap.storedValue(row, x)];
-    });
+    return walkPixels(bitmap,
+                      [&](const std::uint8_t* row, std::int32_t x) { return matching[bitmap.storedValue(row, x)]; });
 }
 
 } // namespace

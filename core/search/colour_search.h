@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "bitmap.h"
-#include "geometry.h"
-#include "tcolor.h"
+#include "base/geometry.h"
+#include "base/tcolor.h"
+#include "image/bitmap.h"
 
 namespace hexopal {
 

@@ -1,4 +1,4 @@
-#include "row_bands.h"
+#include "search/row_bands.h"
 
 #include <algorithm>
 #include <array>
@@ -32,8 +32,7 @@ bool isBetter(BandMatch a, BandMatch b)
 void lowerTo(std::atomic<std::int32_t>& best, std::int32_t x)
 {
     std::int32_t current = best.load(std::memory_order_relaxed);
-    while (x < current && !best.compare_exchange_weak(current, x, std::memory_order_relaxed)) {
-    }
+    while (x < current && !best.compare_exchange_weak(current, x, std::memory_order_relaxed)) { }
 }
 
 // One search at a time shares the helper. The claim ticket packs the search's number,
@@ -111,8 +110,7 @@ private:
             // the helper stays awake a moment before it sleeps: a sleeping thread takes
             // longer to wake than a whole band takes to search.
             const auto awakeUntil = std::chrono::steady_clock::now() + kStayAwake;
-            while (wake_.load(std::memory_order_acquire) == seen && std::chrono::steady_clock::now() < awakeUntil) {
-            }
+            while (wake_.load(std::memory_order_acquire) == seen && std::chrono::steady_clock::now() < awakeUntil) { }
             wake_.wait(seen, std::memory_order_acquire);
             seen = wake_.load(std::memory_order_acquire);
             if (stop_.load(std::memory_order_relaxed))
@@ -132,12 +130,14 @@ private:
                 const auto bands = static_cast<std::int32_t>((ticket >> 16) & 0xFFFF);
                 if (static_cast<std::uint32_t>(ticket >> 32) != number || next >= bands)
                     return;
-                if (ticket_.compare_exchange_weak(ticket, ticket + 1, std::memory_order_acq_rel, std::memory_order_acquire))
+                if (ticket_.compare_exchange_weak(ticket, ticket + 1, std::memory_order_acq_rel,
+                                                  std::memory_order_acquire))
                     band = next;
             }
             const std::int32_t begin = band * bandRows_;
             const std::int32_t end = std::min(begin + bandRows_, rows_);
-            const BandMatch found = begin < end ? search_.search(search_.context, begin, end, bestFound_) : BandMatch{0, -1};
+            const BandMatch found = begin < end ? search_.search(search_.context, begin, end, bestFound_)
+                                                : BandMatch{0, -1};
             if (found.y >= 0)
                 lowerTo(bestFound_, found.x);
             results_[static_cast<std::size_t>(band)] = found;

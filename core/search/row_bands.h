@@ -22,13 +22,13 @@ struct BandSearch {
     BandMatch (*search)(const void* context, std::int32_t begin, std::int32_t end,
                         const std::atomic<std::int32_t>& bestFound);
 
-    template <typename Search>
-    static BandSearch of(const Search& search)
+    template <typename Search> static BandSearch of(const Search& search)
     {
-        return {&search, [](const void* context, std::int32_t begin, std::int32_t end,
-                            const std::atomic<std::int32_t>& bestFound) {
-                    return (*static_cast<const Search*>(context))(begin, end, bestFound);
-                }};
+        return {
+            &search,
+            [](const void* context, std::int32_t begin, std::int32_t end, const std::atomic<std::int32_t>& bestFound) {
+                return (*static_cast<const Search*>(context))(begin, end, bestFound);
+            }};
     }
 };
 

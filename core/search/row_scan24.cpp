@@ -1,10 +1,10 @@
-#include "row_scan24.h"
+#include "search/row_scan24.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstddef>
 
-#include "vector_intrinsics.h"
+#include "cpu/vector_intrinsics.h"
 
 namespace hexopal {
 
@@ -21,7 +21,8 @@ bool hasByteTriple(const std::uint8_t* bytes, std::size_t length, std::uint8_t f
     // The smallest difference over the row is 0 exactly where the bytes are found.
     std::uint8_t least = 0xFF;
     for (std::size_t i = 0; i + 2 < length; ++i) {
-        const auto diff = static_cast<std::uint8_t>((bytes[i] ^ first) | (bytes[i + 1] ^ second) | (bytes[i + 2] ^ third));
+        const auto diff = static_cast<std::uint8_t>((bytes[i] ^ first) | (bytes[i + 1] ^ second)
+                                                    | (bytes[i + 2] ^ third));
         least = std::min(least, diff);
     }
     return least == 0;
@@ -36,8 +37,7 @@ public:
     __attribute__((target("avx512f,avx512bw,avx512vbmi"))) explicit Spread24(Stored24 colour)
         : spread_(_mm512_load_si512(kSpread)),
           wanted_(_mm512_set1_epi32(static_cast<int>(colour | (colour & 0xFF0000u) << 8)))
-    {
-    }
+    { }
 
     // Whole 64-byte loads stay inside the first 3 * limit bytes for these pixels (16 of
     // their bytes go unused); the rest are read through masked loads, which never touch
@@ -51,7 +51,8 @@ public:
     }
 
     // The same for the first count (1..16) pixels; the other lanes are never 0.
-    __attribute__((target("avx512f,avx512bw,avx512vbmi"))) __m512i part(const std::uint8_t* pixels, std::int32_t count) const
+    __attribute__((target("avx512f,avx512bw,avx512vbmi"))) __m512i part(const std::uint8_t* pixels,
+                                                                        std::int32_t count) const
     {
         const __m512i bytes = _mm512_maskz_loadu_epi8(_cvtu64_mask64(~0ull >> (64 - 3 * count)), pixels);
         const __mmask16 lanes = static_cast<__mmask16>((1u << count) - 1);
@@ -69,8 +70,8 @@ private:
 
 // Most rows hold no match: the whole row is first reduced to its smallest lane with no
 // branch in the loop, and only a row that holds a match is walked again to place it.
-__attribute__((target("avx512f,avx512bw,avx512vbmi")))
-std::int32_t firstPixel24Vbmi(const std::uint8_t* row, std::int32_t limit, Stored24 colour)
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) std::int32_t
+firstPixel24Vbmi(const std::uint8_t* row, std::int32_t limit, Stored24 colour)
 {
     const Spread24 pixels(colour);
     const std::int32_t end = Spread24::wholeLoadsEnd(limit);

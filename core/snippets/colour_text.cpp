@@ -1,6 +1,6 @@
-#include "colour_text.h"
+#include "snippets/colour_text.h"
 
-#include "decimal.h"
+#include "base/decimal.h"
 
 namespace hexopal {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "geometry.h"
-#include "tcolor.h"
+#include "base/geometry.h"
+#include "base/tcolor.h"
 
 namespace hexopal {
 

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "tcolor.h"
+#include "base/tcolor.h"
 
 namespace hexopal {
 
@@ -36,7 +36,7 @@ inline constexpr int kInitialNamedColourRow = 8; // "clSilver"
 // Square i of the colour box, left to right and top to bottom in rows of four.
 // Silver comes before gray here, unlike in the list.
 inline constexpr std::array<TColor, 16> ColourBoxColours{
-    0, 128, 32768, 32896, 8388608, 8388736, 8421376, 12632256,
+    0,       128, 32768, 32896, 8388608,  8388736,  8421376,  12632256,
     8421504, 255, 65280, 65535, 16711680, 16711935, 16776960, 16777215,
 };
 

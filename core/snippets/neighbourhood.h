@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "geometry.h"
+#include "base/geometry.h"
 
 namespace hexopal {
 
@@ -21,10 +21,7 @@ constexpr int cellIndex(GridCell cell) { return kGridSize * (cell.row - 1) + (ce
 constexpr GridCell cellAt(int index) { return {index / kGridSize + 1, index % kGridSize + 1}; }
 
 // The picture point behind a cell for a pick at (x, y).
-constexpr Point cellPoint(Point picked, GridCell cell)
-{
-    return {picked.x + cell.column - 5, picked.y + cell.row - 5};
-}
+constexpr Point cellPoint(Point picked, GridCell cell) { return {picked.x + cell.column - 5, picked.y + cell.row - 5}; }
 
 using NeighbourTable = std::array<Point, kGridCells>;
 
@@ -32,8 +29,14 @@ using NeighbourTable = std::array<Point, kGridCells>;
 // above left, above, above right, left, right, below left, below, below right.
 constexpr std::array<Point, 8> stepNeighbours(Point p, int sz)
 {
-    return {{{p.x - sz, p.y - sz}, {p.x, p.y - sz}, {p.x + sz, p.y - sz}, {p.x - sz, p.y},
-             {p.x + sz, p.y}, {p.x - sz, p.y + sz}, {p.x, p.y + sz}, {p.x + sz, p.y + sz}}};
+    return {{{p.x - sz, p.y - sz},
+             {p.x, p.y - sz},
+             {p.x + sz, p.y - sz},
+             {p.x - sz, p.y},
+             {p.x + sz, p.y},
+             {p.x - sz, p.y + sz},
+             {p.x, p.y + sz},
+             {p.x + sz, p.y + sz}}};
 }
 
 } // namespace hexopal

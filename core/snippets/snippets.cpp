@@ -1,6 +1,6 @@
-#include "snippets.h"
+#include "snippets/snippets.h"
 
-#include "decimal.h"
+#include "base/decimal.h"
 
 namespace hexopal {
 

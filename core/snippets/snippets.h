@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "tcolor.h"
+#include "base/tcolor.h"
 
 namespace hexopal {
 
