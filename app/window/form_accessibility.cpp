@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/messages.h"
 #include "base/reading_order.h"
 #include "widgets/picture_view.h"
 #include "widgets/swatch.h"
@@ -72,8 +73,6 @@ const std::pair<ControlBinding, const char*> kAccessibleNames[] = {
 const char* const kAreaStarts[] = {"Label6",  "Label1",      "RadioGroup_step", "CheckBox_hide",
                                    "Label17", "ShapeColorB", "Button7",         "Label18"};
 
-const QString kLiveReadoutPurpose = QStringLiteral("Pixel under the pointer");
-
 bool startsArea(const char* name)
 {
     return std::any_of(std::begin(kAreaStarts), std::end(kAreaStarts),
@@ -101,14 +100,14 @@ void TForm1::describeControls()
         member.widget(ui)->setAccessibleName(QString::fromUtf8(accessible));
     for (int i = 0; i < hexopal::kGridCells; ++i) {
         const hexopal::GridCell at = hexopal::cellAt(i);
-        ui.cell(at)->setAccessibleName(QStringLiteral("Grid cell row %1, column %2").arg(at.row).arg(at.column));
+        ui.cell(at)->setAccessibleName(QString::fromLatin1(hexopal::kGridCellName).arg(at.row).arg(at.column));
     }
     for (const ControlSpec& spec : formDesign())
         if (spec.kind == ControlKind::Marker)
-            spec.member.widget(ui)->setAccessibleName(QStringLiteral("Grid frame marker"));
+            spec.member.widget(ui)->setAccessibleName(QString::fromLatin1(hexopal::kGridMarkerName));
     // A name on the bar itself; the texts in it keep theirs.
-    statusBar()->setAccessibleName(QStringLiteral("Status bar"));
-    liveReadout_->setAccessibleDescription(kLiveReadoutPurpose);
+    statusBar()->setAccessibleName(QString::fromLatin1(hexopal::kStatusBarName));
+    liveReadout_->setAccessibleDescription(QString::fromLatin1(hexopal::kLiveReadoutPurpose));
     showLiveReadout(QString());
 }
 
@@ -116,7 +115,7 @@ void TForm1::showLiveReadout(const QString& text)
 {
     liveReadout_->setText(text);
     // A screen reader reads the values as the name; with none, what the field is for.
-    liveReadout_->setAccessibleName(text.isEmpty() ? kLiveReadoutPurpose : QString());
+    liveReadout_->setAccessibleName(text.isEmpty() ? QString::fromLatin1(hexopal::kLiveReadoutPurpose) : QString());
 }
 
 void TForm1::orderTabs()

@@ -1,5 +1,6 @@
 #pragma once
-// Every message the user can see, in one place. The texts are the program's own and
+// Every message the user can see, in one place (the controls' own captions, tips and
+// accessible names are rows of their design tables). The texts are the program's own and
 // are used exactly, bytes included; "%s" is filled by formatMessage (error_text.h),
 // "%1" and on by QString::arg.
 
@@ -136,5 +137,11 @@ inline constexpr const char* kCheckEnded =
     "Check ended: the pick, the picture or the test changed. Check test (Ctrl+T) checks again.";
 // Over the picture, where the marks of every passing point would hide most of it.
 inline constexpr const char* kMarksSummary = "%s points pass: zoom in to see them marked";
+
+// Accessible names and descriptions that are not rows of a design table.
+inline constexpr const char* kLiveReadoutPurpose = "Pixel under the pointer";
+inline constexpr const char* kGridCellName = "Grid cell row %1, column %2";
+inline constexpr const char* kGridMarkerName = "Grid frame marker";
+inline constexpr const char* kStatusBarName = "Status bar";
 
 } // namespace hexopal
