@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
 #include <bit>
@@ -12,18 +14,39 @@
 #include "drawing/graphic_drawing.h"
 #include "image/view_zoom.h"
 
-PictureView::PictureView(QWidget* parent, const hexopal::PictureSurface& picture) : QWidget(parent), picture_(picture)
+PictureView::PictureView(QWidget* parent, const hexopal::PictureSurface& picture, Extent extent)
+    : QWidget(parent), picture_(picture), extent_(extent)
 {
-    setFixedSize(kWidth, kHeight);
+    fitExtent();
     // The live readout follows the pointer without a button held.
     setMouseTracking(true);
 }
 
+QSize PictureView::extentAt1x() const
+{
+    if (extent_ == Extent::Image1)
+        return {kWidth, kHeight};
+    if (const hexopal::Graphic* graphic = picture_.graphic())
+        return {graphic->width, graphic->height};
+    return {picture_.bitmap()->width(), picture_.bitmap()->height()};
+}
+
+void PictureView::fitExtent() { setFixedSize(extentAt1x() * zoom_); }
+
 void PictureView::setZoom(int zoom)
 {
     zoom_ = hexopal::zoomStep(zoom, 0);
-    setFixedSize(kWidth * zoom_, kHeight * zoom_);
+    fitExtent();
     update();
+}
+
+void PictureView::setMarkedPoint(std::optional<hexopal::Point> point)
+{
+    if (marked_)
+        update(pixelRect(*marked_).adjusted(-3, -3, 3, 3));
+    marked_ = point;
+    if (marked_)
+        update(pixelRect(*marked_).adjusted(-3, -3, 3, 3));
 }
 
 hexopal::Point PictureView::picturePoint(QPointF position) const
@@ -108,7 +131,7 @@ void PictureView::paintCheckOverlay(QPainter& painter, const QRect& exposed)
     if (overlay == nullptr)
         return;
     if (overlayImage_.isNull())
-        overlayImage_ = tintOf(*overlay, QSize(kWidth, kHeight));
+        overlayImage_ = tintOf(*overlay, extentAt1x());
     painter.drawImage(pictureToView(QRectF(0, 0, overlayImage_.width(), overlayImage_.height())), overlayImage_);
     const auto frame = [&](const hexopal::TestMatches& m, const QColor& colour, int reach) {
         if (m.count() > kFramedPoints)
@@ -150,11 +173,22 @@ void PictureView::paintEvent(QPaintEvent* event)
     const QImage& image = bitmapImage();
     if (image.isNull())
         return;
-    if (zoom_ == 1)
-        painter.drawImage(QPointF(0, 0), image);
-    else
+    if (zoom_ == 1) {
+        const QRect source = event->rect().intersected(image.rect());
+        painter.drawImage(source.topLeft(), image, source);
+    } else {
         drawMagnified(painter, image, event->rect());
+    }
     paintCheckOverlay(painter, event->rect());
+    if (marked_) {
+        // Black inside white, seen on any colour, around the pixel's square.
+        const QRectF square = pictureToView(QRectF(marked_->x, marked_->y, 1, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawRect(square.adjusted(-1.5, -1.5, 0.5, 0.5));
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRect(square.adjusted(-2.5, -2.5, 1.5, 1.5));
+    }
 }
 
 // Only the picture pixels the exposed area shows are drawn, so that a 16x view costs
@@ -234,6 +268,7 @@ void PictureView::hoverAgain()
 
 void PictureView::pictureChanged()
 {
+    fitExtent();
     update();
     hoverAgain();
 }
@@ -268,4 +303,26 @@ void PictureView::wheelEvent(QWheelEvent* event)
     }
     event->accept();
     emit zoomRequested(delta > 0 ? 1 : -1, positionOf(event));
+}
+
+void zoomInScrollBox(QScrollArea& box, PictureView& view, int zoom, QPointF about)
+{
+    const int old = view.zoom();
+    if (zoom == old)
+        return;
+    QScrollBar* h = box.horizontalScrollBar();
+    QScrollBar* v = box.verticalScrollBar();
+    // The pointer keeps its distance from the viewport's edges, and the picture point
+    // under it stays under it.
+    const int x = hexopal::scrollAfterZoom(h->value(), about.x() - h->value(), old, zoom);
+    const int y = hexopal::scrollAfterZoom(v->value(), about.y() - v->value(), old, zoom);
+    view.setZoom(zoom);
+    h->setValue(x);
+    v->setValue(y);
+}
+
+void scrollToPixel(QScrollArea& box, const PictureView& view, hexopal::Point pixel, int margin)
+{
+    const QRect square = view.pixelRect(pixel);
+    box.ensureVisible(square.center().x(), square.center().y(), square.width() + margin, square.height() + margin);
 }

@@ -3,6 +3,8 @@
 // pixel at 1x and at any screen scale, or magnified 2x to 16x (nearest neighbour, a
 // faint pixel grid from 8x). Reports presses, the pointer's moves, arrow keys and
 // Ctrl+wheel as picture points and requests; the window decides what they do.
+// The picture window shows the whole picture through the same view, sized to the
+// picture instead of to Image1's 1024 x 768, with the picked point framed.
 
 #include <QImage>
 #include <QWidget>
@@ -12,6 +14,7 @@
 #include "image/picture_surface.h"
 #include "widgets/check_overlay.h"
 
+class QScrollArea;
 class QSinglePointEvent;
 
 class PictureView : public QWidget {
@@ -21,7 +24,12 @@ public:
     static constexpr int kWidth = 1024;
     static constexpr int kHeight = 768;
 
-    PictureView(QWidget* parent, const hexopal::PictureSurface& picture);
+    enum class Extent {
+        Image1, // 1024 x 768 at 1x, whatever the picture's size
+        WholePicture, // the picture's own size
+    };
+
+    PictureView(QWidget* parent, const hexopal::PictureSurface& picture, Extent extent = Extent::Image1);
 
     int zoom() const { return zoom_; }
     // Magnifies the view (1, 2, 4, 8 or 16); its size grows with it.
@@ -41,6 +49,9 @@ public:
     void clearCheckOverlay();
     // The overlay while it still applies to the picture, else null.
     const CheckOverlay* checkOverlay() const;
+
+    // A frame around one picture pixel (the pick in the picture window), or none.
+    void setMarkedPoint(std::optional<hexopal::Point> point);
 
     // The picture was replaced or drawn on: repaint, and tell again the pixel under a
     // pointer that rests over the view.
@@ -67,6 +78,9 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // The view's size at 1x: Image1's, or the picture's.
+    QSize extentAt1x() const;
+    void fitExtent();
     QPointF positionOf(const QSinglePointEvent* event) const;
     QPointF offsetInWindow() const;
     // Scrolling, zooming and a new picture change the pixel under a pointer that stays
@@ -77,6 +91,8 @@ private:
     void paintCheckOverlay(QPainter& painter, const QRect& exposed);
 
     const hexopal::PictureSurface& picture_;
+    Extent extent_;
+    std::optional<hexopal::Point> marked_;
     QImage image_;
     std::uint64_t imageRevision_ = ~std::uint64_t{0};
     int zoom_ = 1;
@@ -84,3 +100,11 @@ private:
     std::shared_ptr<const CheckOverlay> overlay_;
     QImage overlayImage_; // the tint of every passing point, made once per overlay
 };
+
+// Zooms the view inside its scroll box so that the picture point under `about` (a
+// position in the view) stays under it.
+void zoomInScrollBox(QScrollArea& box, PictureView& view, int zoom, QPointF about);
+
+// Scrolls the box, as little as it can, until the picture pixel shows with its own
+// size and a margin around it.
+void scrollToPixel(QScrollArea& box, const PictureView& view, hexopal::Point pixel, int margin);

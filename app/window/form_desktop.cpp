@@ -40,7 +40,7 @@ QString droppedFile(const QMimeData* data)
 void TForm1::wireImage1()
 {
     connect(image1_, &PictureView::pressed, this, [this](Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) {
-        image1_->clearCheckOverlay(); // the marks of a check last until the next press
+        clearCheckMarks(); // the marks of a check last until the next press
         runHandler(this, [&] { Image1MouseDown(b, m, x, y); });
     });
     connect(image1_, &PictureView::hovered, this, &TForm1::Image1MouseMove);
@@ -89,27 +89,12 @@ void TForm1::Image1KeyNudge(int dx, int dy)
                                          std::min(bitmap->height(), PictureView::kHeight));
     if (!to)
         return;
-    image1_->clearCheckOverlay(); // a nudge is a press elsewhere
+    clearCheckMarks(); // a nudge is a press elsewhere
     Image1MouseDown(Qt::NoButton, Qt::NoModifier, to->x, to->y);
-    const QRect square = image1_->pixelRect(*to);
-    scrollBox()->ensureVisible(square.center().x(), square.center().y(), square.width() + 8, square.height() + 8);
+    scrollToPixel(*scrollBox(), *image1_, *to, 8);
 }
 
-void TForm1::Image1Zoom(int zoom, QPointF about)
-{
-    const int old = image1_->zoom();
-    if (zoom == old)
-        return;
-    QScrollBar* h = scrollBox()->horizontalScrollBar();
-    QScrollBar* v = scrollBox()->verticalScrollBar();
-    // The pointer keeps its distance from the viewport's edges, and the picture point
-    // under it stays under it.
-    const int x = hexopal::scrollAfterZoom(h->value(), about.x() - h->value(), old, zoom);
-    const int y = hexopal::scrollAfterZoom(v->value(), about.y() - v->value(), old, zoom);
-    image1_->setZoom(zoom);
-    h->setValue(x);
-    v->setValue(y);
-}
+void TForm1::Image1Zoom(int zoom, QPointF about) { zoomInScrollBox(*scrollBox(), *image1_, zoom, about); }
 
 // The keyboard zooms about the pointer when it is over the picture, else about the
 // middle of what is shown.
