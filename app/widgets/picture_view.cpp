@@ -1,5 +1,6 @@
 #include "widgets/picture_view.h"
 
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -319,6 +320,16 @@ void zoomInScrollBox(QScrollArea& box, PictureView& view, int zoom, QPointF abou
     view.setZoom(zoom);
     h->setValue(x);
     v->setValue(y);
+}
+
+void zoomAboutPointer(QScrollArea& box, PictureView& view, int steps)
+{
+    QWidget* viewport = box.viewport();
+    QPoint at = viewport->mapFromGlobal(QCursor::pos());
+    if (!viewport->rect().contains(at))
+        at = viewport->rect().center();
+    zoomInScrollBox(box, view, steps == 0 ? 1 : hexopal::zoomStep(view.zoom(), steps),
+                    view.mapFrom(viewport, QPointF(at)));
 }
 
 void scrollToPixel(QScrollArea& box, const PictureView& view, hexopal::Point pixel, int margin)

@@ -105,6 +105,10 @@ private:
 // position in the view) stays under it.
 void zoomInScrollBox(QScrollArea& box, PictureView& view, int zoom, QPointF about);
 
+// Zooms a step in or out (steps 1 or -1), or back to 1x (steps 0), about the pointer
+// when it is over the box, else about the middle of what the box shows.
+void zoomAboutPointer(QScrollArea& box, PictureView& view, int steps);
+
 // Scrolls the box, as little as it can, until the picture pixel shows with its own
 // size and a margin around it.
 void scrollToPixel(QScrollArea& box, const PictureView& view, hexopal::Point pixel, int margin);

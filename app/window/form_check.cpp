@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 
+#include "base/messages.h"
 #include "check/check_summary.h"
 #include "check/fragments.h"
 #include "check/picture_check.h"
@@ -51,7 +52,7 @@ void TForm1::ActionCheckTestExecute()
     found.strict = {overlay->strict.count(), overlay->strict.passes(pattern->point)};
     if (hexopal::strictNeedsUniqueStep(found.strict))
         found.uniqueStep = hexopal::smallestUniqueStep(bitmap, pattern->point, pattern->centre);
-    image1_->setCheckOverlay(std::move(overlay));
+    setCheckMarks(std::move(overlay));
     statusText()->setText(QString::fromStdString(hexopal::checkSummary(found)));
 }
 
@@ -73,13 +74,17 @@ void TForm1::stepToMatch(bool forward)
     const QRectF at = image1_->pictureToView(QRectF(to->x, to->y, 1, 1));
     scrollBox()->ensureVisible(static_cast<int>(at.center().x()), static_cast<int>(at.center().y()), 40, 40);
     const bool strict = overlay->strict.passes(*to);
+    const QString shown = outsideImage1(*to) ? u' ' + QString::fromLatin1(hexopal::kShownInPictureWindow) : QString();
+    if (!shown.isEmpty())
+        showInPictureWindow(*to);
     statusText()->setText(QStringLiteral("Match %1 of %2 at X %3, Y %4%5")
                               .arg(overlay->copied.rank(*to) + 1)
                               .arg(overlay->copied.count())
                               .arg(to->x)
                               .arg(to->y)
                               .arg(strict ? QStringLiteral("; the strict test passes here too.")
-                                          : QStringLiteral("; the strict test fails here.")));
+                                          : QStringLiteral("; the strict test fails here."))
+                          + shown);
 }
 
 void TForm1::ActionNextMatchExecute() { stepToMatch(true); }

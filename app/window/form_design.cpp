@@ -159,6 +159,11 @@ const ActionSpec kActions[] = {
      "Copy the strict test as AutoHotkey v2 over PixelGetColor to the clipboard"},
     {"ActionNinePoints", "Copy the nine points as data", "Ctrl+Shift+D", &TForm1::ActionNinePointsExecute,
      "Copy the picked point and its eight neighbours as lines of x, y, TColor, #RRGGBB to the clipboard"},
+    // The whole picture, whatever its size; Image1 keeps showing its top-left 1024 x 768.
+    {"ActionPictureWindow", "Picture window", "F4", &TForm1::ActionPictureWindowExecute,
+     "Show the whole picture in a window of its own, where a press picks as on Image1"},
+    {"ActionFindInWholePicture", "Find in whole picture", "Ctrl+Shift+F", &TForm1::ActionFindInWholePictureExecute,
+     "Find the first point of the value to find in the whole picture, column by column, as Find POINT does in Image1"},
 };
 
 const MenuItemSpec kFileItems[] = {
@@ -170,12 +175,15 @@ const MenuItemSpec kCheckItems[] = {
     {"PreviousMatch1", "ActionPreviousMatch"}, {"N4", nullptr},
     {"StrictCpp1", "ActionStrictCpp"},         {"StrictPython1", "ActionStrictPython"},
     {"StrictAutoHotkey1", "ActionStrictAutoHotkey"}, {"NinePoints1", "ActionNinePoints"}};
+const MenuItemSpec kViewItems[] = {
+    {"PictureWindow1", "ActionPictureWindow"}, {"FindInWholePicture1", "ActionFindInWholePicture"}};
 const MenuItemSpec kHelpItems[] = {{"Contents1", "ActionContents"}, {"N3", nullptr}, {"About1", "ActionAbout"}};
 
 const MenuSpec kMenus[] = {
     {"File1", "File", kFileItems},
     {"Edit1", "Edit", kEditItems},
     {"Check1", "&Check", kCheckItems},
+    {"View1", "&View", kViewItems},
     {"Help1", "&Help", kHelpItems},
 };
 // clang-format on

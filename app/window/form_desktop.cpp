@@ -24,6 +24,7 @@
 #include "window/clipboard_picture.h"
 #include "window/desktop_design.h"
 #include "window/error_display.h"
+#include "window/picture_window.h"
 #include "window/tform1.h"
 
 namespace {
@@ -98,27 +99,13 @@ void TForm1::Image1Zoom(int zoom, QPointF about) { zoomInScrollBox(*scrollBox(),
 
 // The keyboard zooms about the pointer when it is over the picture, else about the
 // middle of what is shown.
-void TForm1::zoomAboutPointer(int steps)
-{
-    QWidget* viewport = scrollBox()->viewport();
-    QPoint at = viewport->mapFromGlobal(QCursor::pos());
-    if (!viewport->rect().contains(at))
-        at = viewport->rect().center();
-    Image1Zoom(steps == 0 ? 1 : hexopal::zoomStep(image1_->zoom(), steps), image1_->mapFrom(viewport, QPointF(at)));
-}
+void TForm1::zoomAboutPointer(int steps) { ::zoomAboutPointer(*scrollBox(), *image1_, steps); }
 
 void TForm1::ActionZoomInExecute() { zoomAboutPointer(1); }
 void TForm1::ActionZoomOutExecute() { zoomAboutPointer(-1); }
 void TForm1::ActionZoomResetExecute() { zoomAboutPointer(0); }
 
-void TForm1::Image1MouseMove(int x, int y)
-{
-    // Read without drawing access: hovering over an icon shows nothing and no error.
-    const hexopal::Bitmap* bitmap = picture_.bitmap();
-    const hexopal::TColor colour = bitmap != nullptr ? bitmap->pixel(x, y) : hexopal::kNoColour;
-    liveReadout_->setText(
-        colour == hexopal::kNoColour ? QString() : QString::fromStdString(hexopal::liveReadoutText({x, y}, colour)));
-}
+void TForm1::Image1MouseMove(int x, int y) { liveReadout_->setText(liveReadoutAt(picture_, {x, y})); }
 
 void TForm1::EditPastePictureExecute()
 {

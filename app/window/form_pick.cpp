@@ -29,6 +29,7 @@ void TForm1::Image1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int 
     readout("Edit_B")->setText(decimalText(hexopal::blueOf(colour)));
     if (control<QCheckBox>("CheckBox_catch_color")->isChecked())
         CaptureNeighbourhood(X, Y);
+    followPick();
 }
 
 void TForm1::CaptureNeighbourhood(int X, int Y)

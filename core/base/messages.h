@@ -59,6 +59,11 @@ inline constexpr const char* kStatusSavedTo = "Ok save to "; // followed by the 
 // The user cancelled the desktop portal's screenshot: a note, not an error.
 inline constexpr const char* kScreenshotCancelled = "Screen capture cancelled";
 
+// The picture window and the search of the whole picture.
+inline constexpr const char* kPictureWindowTitle = "Hexopal - whole picture";
+inline constexpr const char* kFoundAt = "Found at %s."; // the point as "X 3839, Y 2159"
+inline constexpr const char* kShownInPictureWindow = "Outside Image1: shown in the picture window.";
+
 // Errors of Edit > Paste picture.
 inline constexpr const char* kNoClipboardImage = "The clipboard holds no image";
 inline constexpr const char* kClipboardImageNotValid = "The image on the clipboard is not valid";

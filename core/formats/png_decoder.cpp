@@ -178,8 +178,8 @@ Result<Bitmap> decode(std::span<const std::uint8_t> bytes, std::int32_t rowsWant
     std::vector<std::uint8_t> twoBitRows(widen ? layout.rowBytes * static_cast<std::size_t>(height) : 0);
     std::vector<png_bytep> rows(static_cast<std::size_t>(height));
     for (std::int32_t y = 0; y < height; ++y)
-        rows[static_cast<std::size_t>(y)]
-            = widen ? twoBitRows.data() + layout.rowBytes * static_cast<std::size_t>(y) : bitmap.rowData(y);
+        rows[static_cast<std::size_t>(y)] = widen ? twoBitRows.data() + layout.rowBytes * static_cast<std::size_t>(y)
+                                                  : bitmap.rowData(y);
     if (!readRows(state.png, rows.data(), static_cast<png_uint_32>(height), layout.passes))
         return notValid();
     if (widen)

@@ -73,7 +73,8 @@ TEST(PngSuite, EveryFileDecodesAsPillowDecodesIt)
         GTEST_SKIP() << "no python3 with Pillow (Debian package python3-pil)";
 
     TempFolder dumps;
-    std::string command = "/usr/bin/python3 '" HEXOPAL_TEST_SUPPORT_DIR "/pillow_rgb.py' '" + dumps.path().string() + "'";
+    std::string command = "/usr/bin/python3 '" HEXOPAL_TEST_SUPPORT_DIR "/pillow_rgb.py' '" + dumps.path().string()
+        + "'";
     for (const fs::path& file : files)
         command += " '" + file.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
