@@ -30,8 +30,9 @@ PictureWindow::PictureWindow(const hexopal::PictureSurface& picture) : picture_(
     liveReadout_->setObjectName(QStringLiteral("PictureWindowLiveReadout"));
     liveReadout_->setTextFormat(Qt::PlainText);
     statusBar()->addPermanentWidget(liveReadout_);
-    connect(view_, &PictureView::hovered, this,
-            [this](int x, int y) { liveReadout_->setText(liveReadoutAt(picture_, {x, y})); });
+    connect(view_, &PictureView::hovered, this, [this](int x, int y) {
+        liveReadout_->setText(liveReadoutAt(picture_, {x, y}));
+    });
     connect(view_, &PictureView::left, liveReadout_, &QLabel::clear);
     connect(view_, &PictureView::zoomRequested, this, [this](int steps, QPointF about) {
         zoomInScrollBox(*scrollBox_, *view_, hexopal::zoomStep(view_->zoom(), steps), about);
@@ -59,8 +60,7 @@ QString liveReadoutAt(const hexopal::PictureSurface& picture, hexopal::Point poi
 {
     const hexopal::Bitmap* bitmap = picture.bitmap();
     const hexopal::TColor colour = bitmap != nullptr ? bitmap->pixel(point.x, point.y) : hexopal::kNoColour;
-    return colour == hexopal::kNoColour ? QString()
-                                        : QString::fromStdString(hexopal::liveReadoutText(point, colour));
+    return colour == hexopal::kNoColour ? QString() : QString::fromStdString(hexopal::liveReadoutText(point, colour));
 }
 
 void PictureWindow::closeEvent(QCloseEvent* event)

@@ -2,8 +2,9 @@
 // The PNG format through libpng: a decoder over bytes in memory and an encoder.
 //
 // The decoder gives the colour values as stored: no gamma, colour profile or
-// transparency chunk changes them, and alpha is dropped. 16-bit samples keep their
-// high byte. Pictures open in the pixel format that holds them without loss:
+// transparency chunk changes them, and alpha is dropped. 16-bit samples are scaled
+// to 8 bits and rounded, v * 255 / 65535 (0xFF00 gives 0xFE, 0x0081 gives 0x01), as
+// Qt's reader and every colour picker that shows 8-bit values do. Pictures open in the pixel format that holds them without loss:
 // palette pictures of 1, 4 and 8 bits keep their bits and colour table (2 bits
 // widen to 4), grey pictures become palette pictures of the same depth over a grey
 // ramp (16 bits become 8), colour pictures 24-bit.

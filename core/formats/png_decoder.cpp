@@ -54,10 +54,10 @@ bool readLayout(png_structp png, png_infop info, PngLayout* layout)
         return false;
     png_read_info(png, info);
     const int type = png_get_color_type(png, info);
-    // Stored values as they are: no gamma, no tRNS expansion, alpha dropped, and of
-    // 16-bit samples the high byte.
+    // Stored values as they are: no gamma, no tRNS expansion, alpha dropped, and
+    // 16-bit samples scaled to 8 bits, rounded (v * 255 / 65535).
     if (png_get_bit_depth(png, info) == 16)
-        png_set_strip_16(png);
+        png_set_scale_16(png);
     if ((type & PNG_COLOR_MASK_ALPHA) != 0)
         png_set_strip_alpha(png);
     if ((type & PNG_COLOR_MASK_COLOR) != 0 && type != PNG_COLOR_TYPE_PALETTE)

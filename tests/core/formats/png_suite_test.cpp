@@ -35,13 +35,15 @@ std::vector<fs::path> pngsIn(const fs::path& dir)
 
 bool havePillow() { return std::system("/usr/bin/python3 -c 'import PIL' >/dev/null 2>&1") == 0; }
 
-// "" when the bitmap holds exactly Pillow's pixels; otherwise the first difference.
+// "" when the bitmap holds Pillow's pixels, each channel within the dump's tolerance;
+// otherwise the first difference.
 std::string differenceFromDump(const Bitmap& bitmap, const fs::path& dump)
 {
     std::ifstream in(dump, std::ios::binary);
     int width = 0;
     int height = 0;
-    in >> width >> height;
+    int tolerance = 0;
+    in >> width >> height >> tolerance;
     in.get();
     const std::vector<std::uint8_t> rgb{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (width != bitmap.width() || height != bitmap.height())
@@ -53,7 +55,9 @@ std::string differenceFromDump(const Bitmap& bitmap, const fs::path& dump)
         for (int x = 0; x < width; ++x) {
             const std::uint8_t* p = rgb.data() + (static_cast<std::size_t>(y) * width + x) * 3;
             const TColor expected = makeTColor(p[0], p[1], p[2]);
-            if (bitmap.pixel(x, y) != expected)
+            const TColor got = bitmap.pixel(x, y);
+            const auto near = [&](int a, int b) { return std::abs(a - b) <= tolerance; };
+            if (!near(redOf(got), p[0]) || !near(greenOf(got), p[1]) || !near(blueOf(got), p[2]))
                 return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is "
                     + std::to_string(bitmap.pixel(x, y)) + ", Pillow's " + std::to_string(expected);
         }
