@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "drawing/bitmap_image.h"
 #include "drawing/graphic_drawing.h"
@@ -192,19 +193,48 @@ void PictureView::paintEvent(QPaintEvent* event)
     }
 }
 
+// Each picture pixel made a zoom x zoom square by plain copies, for the part of the
+// view given (which lies inside the magnified picture): the painter's own scaling of
+// an image costs many times an unscaled drawing. The buffer is kept between drawings.
+static void magnifyInto(QImage& buffer, const QImage& image, const QRect& part, int zoom)
+{
+    if (buffer.size() != part.size() || buffer.format() != QImage::Format_RGB32)
+        buffer = QImage(part.size(), QImage::Format_RGB32);
+    const std::size_t rowBytes = static_cast<std::size_t>(part.width()) * sizeof(QRgb);
+    for (int y = 0; y < part.height(); ++y) {
+        const int viewY = part.top() + y;
+        auto* out = reinterpret_cast<QRgb*>(buffer.scanLine(y));
+        if (y > 0 && viewY % zoom != 0) { // the same picture row as the row above
+            std::memcpy(out, buffer.constScanLine(y - 1), rowBytes);
+            continue;
+        }
+        const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(viewY / zoom));
+        int x = 0;
+        for (int viewX = part.left(); viewX <= part.right();) {
+            const QRgb colour = in[viewX / zoom];
+            const int end = std::min((viewX / zoom + 1) * zoom, part.right() + 1);
+            for (; viewX < end; ++viewX)
+                out[x++] = colour;
+        }
+    }
+}
+
 // Only the picture pixels the exposed area shows are drawn, so that a 16x view costs
 // no more than the unscaled one.
 void PictureView::drawMagnified(QPainter& painter, const QImage& image, const QRect& exposed)
 {
-    const hexopal::Point first = picturePoint(exposed.topLeft());
-    const hexopal::Point last = picturePoint(exposed.bottomRight());
-    const QRect source = QRect(QPoint(first.x, first.y), QPoint(last.x, last.y)).intersected(image.rect());
-    if (source.isEmpty())
+    const QRect part = exposed.intersected(QRect(0, 0, image.width() * zoom_, image.height() * zoom_));
+    if (part.isEmpty())
         return;
-    const QRect target(pixelRect({source.left(), source.top()}).topLeft(), source.size() * zoom_);
-    // Without smooth transformation the painter repeats each pixel: nearest neighbour.
+    magnifyInto(magnified_, image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32),
+                part, zoom_);
+    // At a fractional screen scale the painter still repeats pixels, never blends them.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(target, image, source);
+    painter.drawImage(part.topLeft(), magnified_);
+    const hexopal::Point first = picturePoint(part.topLeft());
+    const hexopal::Point last = picturePoint(part.bottomRight());
+    const QRect source(QPoint(first.x, first.y), QPoint(last.x, last.y));
+    const QRect target(pixelRect({source.left(), source.top()}).topLeft(), source.size() * zoom_);
     if (zoom_ < hexopal::kPixelGridZoom)
         return;
     painter.setPen(QPen(QColor(128, 128, 128, 72), 0));

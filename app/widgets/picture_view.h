@@ -94,6 +94,7 @@ private:
     Extent extent_;
     std::optional<hexopal::Point> marked_;
     QImage image_;
+    QImage magnified_; // the exposed part at the zoom, kept for the next drawing
     std::uint64_t imageRevision_ = ~std::uint64_t{0};
     int zoom_ = 1;
     std::optional<QPointF> hoverInWindow_; // while the pointer is over the view

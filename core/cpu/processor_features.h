@@ -9,8 +9,9 @@
 
 // HEXOPAL_WIDE_VECTORS marks a plain loop the compiler turns into vector code: copies
 // for processors with wider vectors are built beside the plain one, and the best one the
-// processor runs is chosen at start.
-#if defined(HEXOPAL_X86_VECTORS) && !defined(__clang__)
+// processor runs is chosen at start. The choice is made through an indirect function,
+// which Windows programs do not have: there the plain loop is the one built.
+#if defined(HEXOPAL_X86_VECTORS) && !defined(__clang__) && !defined(_WIN32)
 #define HEXOPAL_WIDE_VECTORS __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #else
 #define HEXOPAL_WIDE_VECTORS

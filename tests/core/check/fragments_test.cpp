@@ -35,6 +35,10 @@ std::string readText(const std::string& name)
 
 void writeText(const std::string& name, const std::string& text) { std::ofstream(name, std::ios::binary) << text; }
 
+#ifdef _WIN32
+constexpr const char* kNoShell = "the generated code is run through a POSIX shell, which Windows does not have";
+#endif
+
 // Runs a shell command and gives its standard output; nullopt when it fails.
 std::optional<std::string> run(const std::string& command)
 {
@@ -100,6 +104,9 @@ TEST(StrictCppFragment, KeepsTheCopyButtonsDeclarationsAndTestsAllNinePoints)
 
 TEST(StrictCppFragment, CompilesAsWrittenAndPassesWhereThePlainEvaluationDoes)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << kNoShell;
+#endif
     if (!run("command -v g++ >/dev/null 2>&1"))
         GTEST_SKIP() << "g++ is not installed";
     TempFolder folder;
@@ -165,6 +172,9 @@ std::optional<std::string> pythonWithPillow()
 
 TEST(StrictPythonFragment, RunsWithPillowOnTheSavedPicture)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << kNoShell;
+#endif
     const auto python = pythonWithPillow();
     if (!python)
         GTEST_SKIP() << "no python3 with Pillow (Debian package python3-pil)";

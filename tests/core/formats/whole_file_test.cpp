@@ -1,22 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <fcntl.h>
 #include <future>
 #include <iostream>
+#ifndef _WIN32
 #include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#endif
 
 #include "formats/picture_files.h"
 #include "formats/whole_file.h"
 #include "support/not_regular_files.h"
+#include "support/platform_files.h"
 #include "support/temp_folder.h"
 
 using namespace hexopal;
 
 namespace {
 
+#ifndef _WIN32
 // Makes every write past the given file size fail for real (EFBIG), as a full
 // disk would, for as long as it lives; root is not exempt.
 class FileSizeLimit {
@@ -38,6 +39,7 @@ private:
     rlimit old_{};
     void (*previous_)(int) = nullptr;
 };
+#endif
 
 const std::vector<std::uint8_t> kOld{'o', 'l', 'd'};
 
@@ -55,6 +57,9 @@ TEST(WholeFile, ReadsTheWholeFile)
 
 TEST(WholeFile, FailedWriteKeepsTheOldFileAndLeavesNothingBehind)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows cannot limit the size of a process's files to make a write fail";
+#else
     TempFolder folder;
     const std::string name = folder.write("picture.ico", kOld);
     PictureSurface picture;
@@ -68,6 +73,7 @@ TEST(WholeFile, FailedWriteKeepsTheOldFileAndLeavesNothingBehind)
     EXPECT_EQ(status.error().message, "Stream write error");
     EXPECT_EQ(TempFolder::read(name), kOld);
     EXPECT_EQ(folder.names(), std::vector<std::string>{"picture.ico"});
+#endif
 }
 
 TEST(WholeFile, UncreatableFileIsReportedWithItsName)
@@ -87,15 +93,16 @@ TEST(WholeFile, ReplacedFileKeepsItsPermissionsAndLinks)
 {
     TempFolder folder;
     const std::string name = folder.write("target.bmp", kOld);
-    ::chmod(name.c_str(), 0640);
-    std::filesystem::create_symlink(name, folder.file("link.bmp"));
+    setUnusualPermissions(name);
+    const std::string link = folder.file("link.bmp");
+    const bool linked = makeLink(name, link);
+    if (!linked)
+        std::cout << "[ NOTE     ] no symbolic link can be made here; the file is replaced by its own name\n";
     const std::vector<std::uint8_t> fresh{'n', 'e', 'w'};
-    ASSERT_TRUE(replaceFile(folder.file("link.bmp"), fresh).ok());
-    EXPECT_TRUE(std::filesystem::is_symlink(folder.file("link.bmp")));
+    ASSERT_TRUE(replaceFile(linked ? link : name, fresh).ok());
+    EXPECT_EQ(isLink(link), linked);
     EXPECT_EQ(TempFolder::read(name), fresh);
-    struct stat info { };
-    ::stat(name.c_str(), &info);
-    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    EXPECT_TRUE(hasUnusualPermissions(name));
 }
 
 TEST(WholeFile, FileOverOneGibibyteIsRefusedBeforeAnythingIsAllocated)
@@ -125,9 +132,7 @@ std::string readWithoutWaiting(const std::string& name)
     });
     if (reading.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
         ADD_FAILURE() << name << ": the read waits";
-        const int writer = ::open(name.c_str(), O_WRONLY | O_NONBLOCK);
-        if (writer >= 0)
-            ::close(writer);
+        letWaitingReadGo(name);
     }
     return reading.get();
 }
@@ -137,10 +142,13 @@ std::string readWithoutWaiting(const std::string& name)
 TEST(WholeFile, AnythingButARegularFileIsRefusedAtOnceAndTheOldPictureStays)
 {
     TempFolder folder;
-    // The system's own /dev/zero, read through a link with a picture's extension.
-    const std::string systemZero = folder.file("system zero.bmp");
-    std::filesystem::create_symlink("/dev/zero", systemZero);
-    std::vector<std::string> names{systemZero};
+    // The system's own device, read through a link with a picture's extension.
+    std::vector<std::string> names;
+    const std::string systemDevice = folder.file("system device.bmp");
+    if (makeLink(kSystemDevice, systemDevice))
+        names.push_back(systemDevice);
+    else
+        std::cout << "[ NOTE     ] no link to " << kSystemDevice << " can be made here; not tested\n";
     for (const NotARegularFile& c : kNotRegular) {
         const std::string name = c.make(folder);
         if (name.empty())
@@ -173,10 +181,11 @@ TEST(WholeFile, SaveOverAnythingButARegularFileIsRefusedAndLeavesItAsItWas)
         EXPECT_EQ(typeOf(name), before) << c.kind;
         // The same through a link to it: the link and what it points to stay.
         const std::string link = folder.file(std::string("link to ") + c.kind + ".bmp");
-        std::filesystem::create_symlink(name, link);
+        if (!makeLink(name, link))
+            continue;
         EXPECT_EQ(replaceFile(link, kOld).error().message, "Cannot create file " + link) << c.kind;
         EXPECT_EQ(typeOf(name), before) << c.kind;
-        EXPECT_TRUE(std::filesystem::is_symlink(link)) << c.kind;
+        EXPECT_TRUE(isLink(link)) << c.kind;
     }
     // Nothing was left behind beside them.
     for (const std::string& n : folder.names())
