@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "drawing/bitmap_image.h"
 #include "drawing/graphic_drawing.h"
@@ -193,29 +194,53 @@ void PictureView::paintEvent(QPaintEvent* event)
     }
 }
 
+// The faint grey of the pixel grid from kPixelGridZoom, blended over a pixel.
+constexpr int kGridGrey = 128;
+constexpr int kGridAlpha = 72;
+
+static QRgb withGrid(QRgb pixel)
+{
+    const auto blend = [](int c) { return (c * (255 - kGridAlpha) + kGridGrey * kGridAlpha + 127) / 255; };
+    return qRgb(blend(qRed(pixel)), blend(qGreen(pixel)), blend(qBlue(pixel)));
+}
+
 // Each picture pixel made a zoom x zoom square by plain copies, for the part of the
-// view given (which lies inside the magnified picture): the painter's own scaling of
-// an image costs many times an unscaled drawing. The buffer is kept between drawings.
-static void magnifyInto(QImage& buffer, const QImage& image, const QRect& part, int zoom)
+// view given (which lies inside the magnified picture), with the pixel grid blended
+// along the squares' top and left edges when asked: the painter's own scaling of an
+// image and its lines cost many times an unscaled drawing. The buffer is kept
+// between drawings.
+static void magnifyInto(QImage& buffer, const QImage& image, const QRect& part, int zoom, bool grid)
 {
     if (buffer.size() != part.size() || buffer.format() != QImage::Format_RGB32)
         buffer = QImage(part.size(), QImage::Format_RGB32);
     const std::size_t rowBytes = static_cast<std::size_t>(part.width()) * sizeof(QRgb);
+    const auto stride = static_cast<std::size_t>(buffer.bytesPerLine());
+    std::uint8_t* rows = buffer.bits(); // once: each scanLine() would ask whether to detach
+    const int firstColumn = part.left() / zoom;
+    const int lastColumn = part.right() / zoom;
+    std::vector<QRgb> plain(static_cast<std::size_t>(part.width())); // one picture row, magnified
     for (int y = 0; y < part.height(); ++y) {
         const int viewY = part.top() + y;
-        auto* out = reinterpret_cast<QRgb*>(buffer.scanLine(y));
-        if (y > 0 && viewY % zoom != 0) { // the same picture row as the row above
-            std::memcpy(out, buffer.constScanLine(y - 1), rowBytes);
+        auto* out = reinterpret_cast<QRgb*>(rows + stride * static_cast<std::size_t>(y));
+        const bool topEdge = viewY % zoom == 0;
+        if (y == 0 || topEdge) {
+            const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(viewY / zoom));
+            // The first and last squares may be cut by the part's edges.
+            QRgb* at = plain.data();
+            for (int column = firstColumn; column <= lastColumn; ++column) {
+                const int from = std::max(column * zoom, part.left());
+                const int to = std::min(column * zoom + zoom, part.right() + 1);
+                at = std::fill_n(at, to - from, in[column]);
+            }
+        }
+        if (grid && topEdge) {
+            std::transform(plain.begin(), plain.end(), out, withGrid);
             continue;
         }
-        const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(viewY / zoom));
-        int x = 0;
-        for (int viewX = part.left(); viewX <= part.right();) {
-            const QRgb colour = in[viewX / zoom];
-            const int end = std::min((viewX / zoom + 1) * zoom, part.right() + 1);
-            for (; viewX < end; ++viewX)
-                out[x++] = colour;
-        }
+        std::memcpy(out, plain.data(), rowBytes);
+        if (grid)
+            for (int x = (zoom - part.left() % zoom) % zoom; x < part.width(); x += zoom)
+                out[x] = withGrid(out[x]);
     }
 }
 
@@ -226,22 +251,12 @@ void PictureView::drawMagnified(QPainter& painter, const QImage& image, const QR
     const QRect part = exposed.intersected(QRect(0, 0, image.width() * zoom_, image.height() * zoom_));
     if (part.isEmpty())
         return;
-    magnifyInto(magnified_, image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32),
-                part, zoom_);
+    magnifyInto(magnified_,
+                image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32), part,
+                zoom_, zoom_ >= hexopal::kPixelGridZoom);
     // At a fractional screen scale the painter still repeats pixels, never blends them.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(part.topLeft(), magnified_);
-    const hexopal::Point first = picturePoint(part.topLeft());
-    const hexopal::Point last = picturePoint(part.bottomRight());
-    const QRect source(QPoint(first.x, first.y), QPoint(last.x, last.y));
-    const QRect target(pixelRect({source.left(), source.top()}).topLeft(), source.size() * zoom_);
-    if (zoom_ < hexopal::kPixelGridZoom)
-        return;
-    painter.setPen(QPen(QColor(128, 128, 128, 72), 0));
-    for (int x = source.left(); x <= source.right() + 1; ++x)
-        painter.drawLine(QPointF(x * zoom_, target.top()), QPointF(x * zoom_, target.bottom() + 1));
-    for (int y = source.top(); y <= source.bottom() + 1; ++y)
-        painter.drawLine(QPointF(target.left(), y * zoom_), QPointF(target.right() + 1, y * zoom_));
 }
 
 // Qt rounds an event's position in a child widget to whole logical pixels, so at a

@@ -189,6 +189,7 @@ TEST(PictureFiles, InitialPictureSavesAs24BitBmp)
     EXPECT_EQ(reloaded.pixel(1023, 767).value(), kWhite);
 }
 
+#if HEXOPAL_HAVE_PNG
 TEST(PictureFiles, PngNamesSaveAsPngOfTheBitmapOrTheDrawing)
 {
     TempFolder folder;
@@ -210,3 +211,4 @@ TEST(PictureFiles, PngNamesSaveAsPngOfTheBitmapOrTheDrawing)
     EXPECT_EQ(picture.bitmap()->pixel(2, 1), 0x123456);
     EXPECT_EQ(picture.bitmap()->pixel(0, 0), 0);
 }
+#endif
