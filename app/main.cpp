@@ -38,10 +38,12 @@ int main(int argc, char* argv[])
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QApplication app(qtArgc, qtArgv);
-    app.setWindowIcon(QIcon(QStringLiteral(":/icons/hexopal.svg")));
     try {
         TForm1 form;
         form.show();
+        // The icon is drawn from SVG through a plugin that takes a while to load: set it
+        // once the window is on the screen, not before.
+        QTimer::singleShot(0, &app, [] { QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/hexopal.svg"))); });
         if (!line.file.empty()) {
             const QString file = QFile::decodeName(line.file.c_str());
             QTimer::singleShot(0, &form, [&form, file] { runHandler(&form, [&] { form.OpenPictureFile(file); }); });

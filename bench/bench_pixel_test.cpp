@@ -1,6 +1,7 @@
 // Checking a pixel test against a whole 1024 x 768 picture of 24 bits, for the copied
-// test (the copy button's if, "step" checked) and for the strict test, on a picture
-// like a screen grab with the pattern at a few places and on a uniform picture.
+// test (the copy button's if, "step" checked) and for the strict test, exact and within
+// a tolerance of 16, on a picture like a screen grab with the pattern at a few places
+// and on a uniform picture; and the strict test's robustness figure in its one pass.
 // Compare with BM_MemoryPass/24, one plain pass over the same bytes.
 
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 
 #include "check/picture_check.h"
 #include "check/row_masks.h"
+#include "check/strict_robustness.h"
 #include "image/bitmap.h"
 
 using namespace hexopal;
@@ -52,6 +54,13 @@ Scene screenLikeScene()
     return {std::move(b), p};
 }
 
+Scene screenLikeSceneWithin16()
+{
+    Scene scene = screenLikeScene();
+    scene.pattern.tolerance = 16;
+    return scene;
+}
+
 Scene uniformScene()
 {
     Bitmap b = Bitmap::create(1024, 768, PixelFormat::Bits24).value();
@@ -78,6 +87,23 @@ void timeCheck(benchmark::State& state, Scene (*make)(), TestForm form, RowCode 
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(scene.bitmap.bytes().size()));
 }
 
+void timeRobustness(benchmark::State& state, RowCode code)
+{
+    if (!useRowCode(code)) {
+        state.SkipWithError("this processor lacks that form");
+        return;
+    }
+    const Scene scene = screenLikeScene();
+    int elsewhere = 0;
+    for (auto _ : state) {
+        elsewhere = strictRobustness(scene.bitmap, scene.pattern).elsewhere;
+        benchmark::DoNotOptimize(elsewhere);
+    }
+    useRowCode(RowCode::Fastest);
+    state.counters["elsewhere"] = elsewhere;
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(scene.bitmap.bytes().size()));
+}
+
 const bool registered = [] {
     const struct {
         const char* name;
@@ -88,6 +114,7 @@ const bool registered = [] {
         {"BM_CheckTest/specified/uniform", uniformScene, TestForm::CopiedIf},
         {"BM_CheckTest/strict/screen_like", screenLikeScene, TestForm::Strict},
         {"BM_CheckTest/strict/uniform", uniformScene, TestForm::Strict},
+        {"BM_CheckTest/strict_tolerance", screenLikeSceneWithin16, TestForm::Strict},
     };
     for (const auto& c : cases)
         benchmark::RegisterBenchmark(c.name, timeCheck, c.make, c.form, RowCode::Fastest)
@@ -97,6 +124,11 @@ const bool registered = [] {
         for (const auto& c : cases)
             benchmark::RegisterBenchmark((std::string(c.name) + "/" + form).c_str(), timeCheck, c.make, c.form, code)
                 ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_UniqueTolerance", timeRobustness, RowCode::Fastest)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_UniqueTolerance/avx2", timeRobustness, RowCode::Avx2)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_UniqueTolerance/portable", timeRobustness, RowCode::Portable)
+        ->Unit(benchmark::kMicrosecond);
     return true;
 }();
 

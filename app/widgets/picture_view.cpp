@@ -8,7 +8,6 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "drawing/bitmap_image.h"
 #include "drawing/graphic_drawing.h"
 #include "image/view_zoom.h"
+#include "widgets/check_marks.h"
 
 PictureView::PictureView(QWidget* parent, const hexopal::PictureSurface& picture, Extent extent)
     : QWidget(parent), picture_(picture), extent_(extent)
@@ -71,7 +71,12 @@ QRect PictureView::pixelRect(hexopal::Point pixel) const
 void PictureView::setCheckOverlay(std::shared_ptr<const CheckOverlay> overlay)
 {
     overlay_ = std::move(overlay);
-    overlayImage_ = QImage();
+    update();
+}
+
+void PictureView::setMarksShown(bool shown)
+{
+    marksShown_ = shown;
     update();
 }
 
@@ -80,8 +85,8 @@ void PictureView::clearCheckOverlay()
     if (overlay_ == nullptr)
         return;
     overlay_.reset();
-    overlayImage_ = QImage();
     update();
+    emit checkEnded();
 }
 
 const CheckOverlay* PictureView::checkOverlay() const
@@ -89,69 +94,14 @@ const CheckOverlay* PictureView::checkOverlay() const
     return overlay_ != nullptr && overlay_->pictureRevision == picture_.revision() ? overlay_.get() : nullptr;
 }
 
-namespace {
-
-// Tints: every point where the copied test passes, and stronger where the strict one does.
-const QColor kCopiedTint(255, 0, 255, 110);
-const QColor kStrictTint(0, 200, 0, 220);
-// With this many points or fewer, each also gets a frame so that it can be seen.
-constexpr std::int64_t kFramedPoints = 2000;
-
-// Calls visit(x, y) for every passing point.
-template <typename Visit> void forEachMatch(const hexopal::TestMatches& m, Visit visit)
-{
-    for (std::int32_t y = 0; y < m.height(); ++y) {
-        const auto bits = m.row(y);
-        for (std::size_t k = 0; k < bits.size(); ++k)
-            for (std::uint64_t w = bits[k]; w != 0; w &= w - 1)
-                visit(static_cast<int>(64 * k + static_cast<std::size_t>(std::countr_zero(w))), static_cast<int>(y));
-    }
-}
-
-// The tint of the part of the picture that the view can show, at most `shown` pixels:
-// a very large picture needs no tint beyond what is ever on screen.
-QImage tintOf(const CheckOverlay& overlay, QSize shown)
-{
-    QImage image(std::min(overlay.copied.width(), shown.width()), std::min(overlay.copied.height(), shown.height()),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    const auto tint = [&](const QColor& colour) {
-        return [&image, value = qPremultiply(colour.rgba())](int x, int y) {
-            if (x < image.width() && y < image.height())
-                reinterpret_cast<QRgb*>(image.scanLine(y))[x] = value;
-        };
-    };
-    forEachMatch(overlay.copied, tint(kCopiedTint));
-    forEachMatch(overlay.strict, tint(kStrictTint));
-    return image;
-}
-
-} // namespace
-
 void PictureView::paintCheckOverlay(QPainter& painter, const QRect& exposed)
 {
     const CheckOverlay* overlay = checkOverlay();
-    if (overlay == nullptr)
+    if (overlay == nullptr || !marksShown_)
         return;
-    if (overlayImage_.isNull())
-        overlayImage_ = tintOf(*overlay, extentAt1x());
-    painter.drawImage(pictureToView(QRectF(0, 0, overlayImage_.width(), overlayImage_.height())), overlayImage_);
-    const auto frame = [&](const hexopal::TestMatches& m, const QColor& colour, int reach) {
-        if (m.count() > kFramedPoints)
-            return;
-        painter.setPen(QPen(colour, 1));
-        painter.setBrush(Qt::NoBrush);
-        forEachMatch(m, [&](int x, int y) {
-            const QRectF r = pictureToView(QRectF(x - reach, y - reach, 2 * reach + 1, 2 * reach + 1));
-            if (r.intersects(exposed))
-                painter.drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
-        });
-    };
-    frame(overlay->copied, QColor(255, 0, 255), 3);
-    // Strict matches get a thick green frame with a white edge, seen on any picture.
-    for (int reach : {6, 7})
-        frame(overlay->strict, QColor(0, 160, 0), reach);
-    frame(overlay->strict, QColor(255, 255, 255), 8);
+    // A view drawn while not on screen (grabbed) counts as wholly visible.
+    const QRect visible = visibleRegion().boundingRect();
+    paintCheckMarks(painter, *overlay, zoom_, exposed, visible.isEmpty() ? rect() : visible);
 }
 
 const QImage& PictureView::bitmapImage()
@@ -315,6 +265,8 @@ void PictureView::hoverAgain()
 void PictureView::pictureChanged()
 {
     fitExtent();
+    if (overlay_ != nullptr && checkOverlay() == nullptr)
+        clearCheckOverlay();
     update();
     hoverAgain();
 }

@@ -49,6 +49,9 @@ public:
     void clearCheckOverlay();
     // The overlay while it still applies to the picture, else null.
     const CheckOverlay* checkOverlay() const;
+    // Hidden marks stay hidden for later checks too, until shown again.
+    void setMarksShown(bool shown);
+    bool marksShown() const { return marksShown_; }
 
     // A frame around one picture pixel (the pick in the picture window), or none.
     void setMarkedPoint(std::optional<hexopal::Point> point);
@@ -66,6 +69,8 @@ signals:
     void nudged(int dx, int dy);
     // Ctrl+wheel: steps up (positive) or down the zoom table, about a view position.
     void zoomRequested(int steps, QPointF about);
+    // The check's overlay was cleared, or the picture changed under it.
+    void checkEnded();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -99,7 +104,7 @@ private:
     int zoom_ = 1;
     std::optional<QPointF> hoverInWindow_; // while the pointer is over the view
     std::shared_ptr<const CheckOverlay> overlay_;
-    QImage overlayImage_; // the tint of every passing point, made once per overlay
+    bool marksShown_ = true;
 };
 
 // Zooms the view inside its scroll box so that the picture point under `about` (a

@@ -13,6 +13,10 @@ RadioGroup::RadioGroup(QWidget* parent, const QString& caption, const QStringLis
         buttons_.addButton(button, i);
         layout->addWidget(button);
     }
+    connect(&buttons_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked)
+            emit itemIndexChanged(id);
+    });
 }
 
 void RadioGroup::setItemIndex(int index)

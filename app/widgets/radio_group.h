@@ -13,6 +13,10 @@ public:
     void setItemIndex(int index);
     int count() const { return static_cast<int>(buttons_.buttons().size()); }
 
+signals:
+    // Another item was chosen, by the user or by setItemIndex.
+    void itemIndexChanged(int index);
+
 private:
     QButtonGroup buttons_;
 };

@@ -1,19 +1,33 @@
 // Pixel tests that hold: the check of the copy button's test and of the strict test
-// against the whole picture, stepping through the points where they pass, and the
-// strict test written out for other languages. None of these changes the picture.
+// against the whole picture, stepping through the points where they pass, the strict
+// test written out for other languages, its tolerance, and its check against another
+// capture. None of these changes the picture.
+#include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 
+#include "base/decimal.h"
+#include "base/error_text.h"
 #include "base/messages.h"
 #include "check/check_summary.h"
 #include "check/fragments.h"
 #include "check/picture_check.h"
+#include "check/strict_robustness.h"
+#include "dialogs/picture_dialog.h"
+#include "drawing/graphic_drawing.h"
+#include "formats/picture_files.h"
 #include "widgets/picture_view.h"
 #include "widgets/radio_group.h"
 #include "widgets/swatch.h"
 #include "window/clipboard.h"
+#include "window/clipboard_picture.h"
 #include "window/error_display.h"
 #include "window/tform1.h"
 
@@ -21,7 +35,35 @@ namespace {
 
 const QString kPickFirst = QStringLiteral("Pick a point first: the tests are made from the picked point.");
 
+QString message(const char* pattern, std::int64_t value)
+{
+    return QString::fromStdString(hexopal::formatMessage(pattern, hexopal::decimal(value)));
+}
+
 } // namespace
+
+void TForm1::wireCheck()
+{
+    connect(image1_, &PictureView::checkEnded, this, &TForm1::checkEnded);
+    // The copied test's form and the step are part of the test that a check describes.
+    connect(control<QCheckBox>("CheckBox_sixty"), &QCheckBox::toggled, this, &TForm1::endCheck);
+    connect(control<RadioGroup>("RadioGroup_step"), &RadioGroup::itemIndexChanged, this, &TForm1::endCheck);
+}
+
+void TForm1::endCheck() { image1_->clearCheckOverlay(); }
+
+void TForm1::checkEnded()
+{
+    if (!checkStatus_.isEmpty() && statusText()->text() == checkStatus_)
+        statusText()->setText(QString::fromLatin1(hexopal::kCheckEnded));
+    checkStatus_.clear();
+}
+
+void TForm1::showCheckStatus(const QString& text)
+{
+    statusText()->setText(text);
+    checkStatus_ = text;
+}
 
 std::optional<hexopal::PointPattern> TForm1::pickedPattern(const hexopal::Bitmap& bitmap) const
 {
@@ -29,7 +71,9 @@ std::optional<hexopal::PointPattern> TForm1::pickedPattern(const hexopal::Bitmap
         return std::nullopt;
     // The colour the copy button writes (the pick's), and the neighbours it would read now.
     const int step = control<RadioGroup>("RadioGroup_step")->itemIndex() + 1;
-    return hexopal::readPattern(bitmap, {LastPickX, LastPickY}, swatch("ShapeColorA")->brushColour(), step);
+    auto pattern = hexopal::readPattern(bitmap, {LastPickX, LastPickY}, swatch("ShapeColorA")->brushColour(), step);
+    pattern.tolerance = tolerance_;
+    return pattern;
 }
 
 void TForm1::ActionCheckTestExecute()
@@ -44,6 +88,7 @@ void TForm1::ActionCheckTestExecute()
     found.copiedForm = control<QCheckBox>("CheckBox_sixty")->isChecked() ? hexopal::TestForm::CopiedIf
                                                                          : hexopal::TestForm::PointOnly;
     found.step = pattern->step;
+    found.tolerance = pattern->tolerance;
     auto overlay = std::make_shared<CheckOverlay>();
     overlay->pictureRevision = picture_.revision();
     overlay->copied = hexopal::checkTest(bitmap, *pattern, found.copiedForm);
@@ -51,9 +96,10 @@ void TForm1::ActionCheckTestExecute()
     found.copied = {overlay->copied.count(), overlay->copied.passes(pattern->point)};
     found.strict = {overlay->strict.count(), overlay->strict.passes(pattern->point)};
     if (hexopal::strictNeedsUniqueStep(found.strict))
-        found.uniqueStep = hexopal::smallestUniqueStep(bitmap, pattern->point, pattern->centre);
+        found.uniqueStep = hexopal::smallestUniqueStep(bitmap, pattern->point, pattern->centre, pattern->tolerance);
+    found.robustness = hexopal::strictRobustness(bitmap, *pattern);
     setCheckMarks(std::move(overlay));
-    statusText()->setText(QString::fromStdString(hexopal::checkSummary(found)));
+    showCheckStatus(QString::fromStdString(hexopal::checkSummary(found)));
 }
 
 void TForm1::stepToMatch(bool forward)
@@ -77,14 +123,14 @@ void TForm1::stepToMatch(bool forward)
     const QString shown = outsideImage1(*to) ? u' ' + QString::fromLatin1(hexopal::kShownInPictureWindow) : QString();
     if (!shown.isEmpty())
         showInPictureWindow(*to);
-    statusText()->setText(QStringLiteral("Match %1 of %2 at X %3, Y %4%5")
-                              .arg(overlay->copied.rank(*to) + 1)
-                              .arg(overlay->copied.count())
-                              .arg(to->x)
-                              .arg(to->y)
-                              .arg(strict ? QStringLiteral("; the strict test passes here too.")
-                                          : QStringLiteral("; the strict test fails here."))
-                          + shown);
+    showCheckStatus(QStringLiteral("Match %1 of %2 at X %3, Y %4%5")
+                        .arg(overlay->copied.rank(*to) + 1)
+                        .arg(overlay->copied.count())
+                        .arg(to->x)
+                        .arg(to->y)
+                        .arg(strict ? QStringLiteral("; the strict test passes here too.")
+                                    : QStringLiteral("; the strict test fails here."))
+                    + shown);
 }
 
 void TForm1::ActionNextMatchExecute() { stepToMatch(true); }
@@ -125,8 +171,70 @@ void TForm1::ActionStrictAutoHotkeyExecute()
                    });
 }
 
+void TForm1::ActionStrictPyautoguiExecute()
+{
+    copyStrictText(QString::fromLatin1(hexopal::kStrictPyautoguiCopied),
+                   [](const hexopal::PointPattern& p, const hexopal::Bitmap& b) {
+                       return hexopal::strictPyautoguiFragment(p, b.width(), b.height());
+                   });
+}
+
 void TForm1::ActionNinePointsExecute()
 {
     copyStrictText(QStringLiteral("The nine points"),
                    [](const hexopal::PointPattern& p, const hexopal::Bitmap&) { return hexopal::ninePointsData(p); });
 }
+
+void TForm1::ActionToleranceExecute()
+{
+    bool accepted = false;
+    const int chosen = QInputDialog::getInt(this, QString::fromLatin1(hexopal::kToleranceTitle),
+                                            QString::fromLatin1(hexopal::kToleranceLabel), tolerance_, 0,
+                                            hexopal::kLargestTolerance, 1, &accepted);
+    if (!accepted)
+        return;
+    if (chosen != tolerance_)
+        endCheck(); // the strict test is another one now
+    tolerance_ = chosen;
+    statusText()->setText(message(hexopal::kToleranceSet, chosen));
+}
+
+void TForm1::checkAgainst(const hexopal::Bitmap& other, const QString& source)
+{
+    const auto pattern = pickedPattern(*unwrap(picture_.drawingAccess()));
+    const hexopal::TestMatches m = hexopal::checkTest(other, *pattern, hexopal::TestForm::Strict);
+    hexopal::SecondCaptureFindings found{source.toStdString(),
+                                         pattern->step,
+                                         pattern->tolerance,
+                                         {m.count(), m.passes(pattern->point)},
+                                         m.firstPoints(5)};
+    statusText()->setText(QString::fromStdString(hexopal::secondCaptureSummary(found)));
+}
+
+void TForm1::ActionCheckAgainstPictureExecute()
+{
+    if (!pickedPattern(*unwrap(picture_.drawingAccess()))) {
+        statusText()->setText(kPickFirst);
+        return;
+    }
+    const std::optional<QString> name = OpenPictureDialog1()->execute();
+    if (!name || !QFileInfo::exists(*name))
+        return;
+    // Read as Open image reads it, but kept aside: the shown picture stays.
+    auto loaded = unwrap(hexopal::readPictureFile(QFile::encodeName(*name).toStdString(), checkGraphicDrawable));
+    if (auto* graphic = std::get_if<hexopal::Graphic>(&loaded))
+        loaded = unwrap(rasteriseGraphic(*graphic));
+    checkAgainst(std::get<hexopal::Bitmap>(loaded), QFileInfo(*name).fileName());
+}
+
+void TForm1::ActionCheckAgainstClipboardExecute()
+{
+    if (!pickedPattern(*unwrap(picture_.drawingAccess()))) {
+        statusText()->setText(kPickFirst);
+        return;
+    }
+    const hexopal::Bitmap other = unwrap(bitmapOfMimeData(QGuiApplication::clipboard()->mimeData()));
+    checkAgainst(other, QString::fromLatin1(hexopal::kClipboardsPicture));
+}
+
+void TForm1::ActionShowMarksExecute() { image1_->setMarksShown(action("ActionShowMarks")->isChecked()); }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "base/messages.h"
 #include "window/tform1.h"
 
 namespace {
@@ -159,6 +160,17 @@ const ActionSpec kActions[] = {
      "Copy the strict test as AutoHotkey v2 over PixelGetColor to the clipboard"},
     {"ActionNinePoints", "Copy the nine points as data", "Ctrl+Shift+D", &TForm1::ActionNinePointsExecute,
      "Copy the picked point and its eight neighbours as lines of x, y, TColor, #RRGGBB to the clipboard"},
+    // Tests that hold on other captures: tolerance, a second picture, pyautogui.
+    {"ActionTolerance", hexopal::kToleranceCaption, "Ctrl+Shift+T", &TForm1::ActionToleranceExecute,
+     hexopal::kToleranceTip},
+    {"ActionCheckAgainstPicture", hexopal::kAgainstPictureCaption, "Ctrl+Shift+O",
+     &TForm1::ActionCheckAgainstPictureExecute, hexopal::kAgainstPictureTip},
+    {"ActionCheckAgainstClipboard", hexopal::kAgainstClipboardCaption, "Ctrl+Shift+V",
+     &TForm1::ActionCheckAgainstClipboardExecute, hexopal::kAgainstClipboardTip},
+    {"ActionShowMarks", hexopal::kShowMarksCaption, "Ctrl+M", &TForm1::ActionShowMarksExecute,
+     hexopal::kShowMarksTip, true},
+    {"ActionStrictPyautogui", hexopal::kStrictPyautoguiCaption, "Ctrl+Shift+Y", &TForm1::ActionStrictPyautoguiExecute,
+     hexopal::kStrictPyautoguiTip},
     // The whole picture, whatever its size; Image1 keeps showing its top-left 1024 x 768.
     {"ActionPictureWindow", "Picture window", "F4", &TForm1::ActionPictureWindowExecute,
      "Show the whole picture in a window of its own, where a press picks as on Image1"},
@@ -174,7 +186,10 @@ const MenuItemSpec kCheckItems[] = {
     {"CheckTest1", "ActionCheckTest"},         {"NextMatch1", "ActionNextMatch"},
     {"PreviousMatch1", "ActionPreviousMatch"}, {"N4", nullptr},
     {"StrictCpp1", "ActionStrictCpp"},         {"StrictPython1", "ActionStrictPython"},
-    {"StrictAutoHotkey1", "ActionStrictAutoHotkey"}, {"NinePoints1", "ActionNinePoints"}};
+    {"StrictAutoHotkey1", "ActionStrictAutoHotkey"}, {"NinePoints1", "ActionNinePoints"},
+    {"StrictPyautogui1", "ActionStrictPyautogui"},  {"N5", nullptr},
+    {"Tolerance1", "ActionTolerance"},              {"CheckAgainstPicture1", "ActionCheckAgainstPicture"},
+    {"CheckAgainstClipboard1", "ActionCheckAgainstClipboard"}, {"ShowMarks1", "ActionShowMarks"}};
 const MenuItemSpec kViewItems[] = {
     {"PictureWindow1", "ActionPictureWindow"}, {"FindInWholePicture1", "ActionFindInWholePicture"}};
 const MenuItemSpec kHelpItems[] = {{"Contents1", "ActionContents"}, {"N3", nullptr}, {"About1", "ActionAbout"}};

@@ -78,6 +78,7 @@ struct ActionSpec {
     const char* shortcut; // in QKeySequence's portable text, or empty
     Handler execute;
     const char* tip = nullptr; // shown in the status line while the menu item is highlighted
+    bool toggle = false; // a menu item with a check mark, checked at start
 };
 
 struct MenuItemSpec {

@@ -73,6 +73,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     buildMenus();
     buildDesktopActions();
     buildStatusBar();
+    wireCheck();
     describeControls();
     orderTabs();
     setAcceptDrops(true);
@@ -243,6 +244,8 @@ void TForm1::buildMenus()
             a->setToolTip(QString::fromLatin1(spec.tip));
         }
         a->setShortcutContext(Qt::WindowShortcut);
+        a->setCheckable(spec.toggle);
+        a->setChecked(spec.toggle);
         const Handler handler = spec.execute;
         connect(a, &QAction::triggered, this, [this, handler] { handle(handler); });
         addAction(a); // shortcuts work also for actions without a menu item

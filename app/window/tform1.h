@@ -108,6 +108,13 @@ public:
     void ActionStrictPythonExecute();
     void ActionStrictAutoHotkeyExecute();
     void ActionNinePointsExecute();
+    void ActionStrictPyautoguiExecute();
+    // Tests that hold on other captures.
+    void ActionToleranceExecute(); // "Tolerance...": of the strict test, 0 to 255
+    void ActionCheckAgainstPictureExecute();
+    void ActionCheckAgainstClipboardExecute();
+    void ActionShowMarksExecute();
+    int tolerance() const { return tolerance_; }
 
     // The whole picture: its own window, and "Find POINT" over all of it.
     void ActionPictureWindowExecute();
@@ -182,6 +189,19 @@ private:
     // Puts the text written from the picked pattern on the clipboard and says so.
     using PatternWriter = std::string (*)(const hexopal::PointPattern&, const hexopal::Bitmap&);
     void copyStrictText(const QString& what, PatternWriter write);
+    // Ends the last check's results whenever the test they describe changes.
+    void wireCheck();
+    // The last check's results end: its marks and match list go, and the status text
+    // that told them says so.
+    void endCheck();
+    void checkEnded();
+    // Sets a status text that tells the results of the last check.
+    void showCheckStatus(const QString& text);
+    // Reports where the strict test of the picked point passes in another picture.
+    void checkAgainst(const hexopal::Bitmap& other, const QString& source);
+
+    int tolerance_ = 0;
+    QString checkStatus_; // the status text telling the last check's results
 
     hexopal::PictureSurface picture_;
     QHash<QString, QWidget*> controls_;

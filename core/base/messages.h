@@ -77,4 +77,45 @@ inline constexpr const char* kEmptyFileName = "an empty file name";
 inline constexpr const char* kColourNotFound = "NOT Found!";
 inline constexpr const char* kNoCoordinate = "---";
 
+// The check of a pixel test (Check menu): the strict test's tolerance and how robust
+// the test is, after the counts of the check.
+inline constexpr const char* kStrictTolerance = ", tolerance %s"; // after "(step 6"
+inline constexpr const char* kUniqueUpTo = " Robustness: unique up to tolerance %s.";
+inline constexpr const char* kExactCopyElsewhere = " Robustness: an exact copy exists elsewhere.";
+inline constexpr const char* kNeverUnique =
+    " Robustness: another point is at least as near to the test as the picked one, at any tolerance.";
+// Check against picture: where the strict test passes in another capture.
+inline constexpr const char* kAgainstPicture = "Against %s: strict test "; // then "(step 6): "
+inline constexpr const char* kClipboardsPicture = "the clipboard's picture";
+inline constexpr const char* kPassesNowhere = "passes nowhere.";
+inline constexpr const char* kPassesWithPick = ", the picked one among them: "; // after "passes at 3 points"
+inline constexpr const char* kPassesWithoutPick = ", not at the picked one: ";
+inline constexpr const char* kAndMore = " and %s more";
+
+// The Check menu's further commands: their captions, the tips the status line shows
+// while they are highlighted, and what they report.
+inline constexpr const char* kToleranceCaption = "Tolerance...";
+inline constexpr const char* kToleranceTip =
+    "Set how far each of red, green and blue may differ for the strict test to pass (0 to 255)";
+inline constexpr const char* kToleranceTitle = "Tolerance";
+inline constexpr const char* kToleranceLabel = "Tolerance of each of red, green and blue (0 to 255):";
+inline constexpr const char* kToleranceSet = "Tolerance of the strict test: %s in each of red, green and blue.";
+inline constexpr const char* kAgainstPictureCaption = "Check against picture...";
+inline constexpr const char* kAgainstPictureTip =
+    "Count where the strict test passes in another picture file, which stays closed";
+inline constexpr const char* kAgainstClipboardCaption = "Check against clipboard picture";
+inline constexpr const char* kAgainstClipboardTip =
+    "Count where the strict test passes in the picture on the clipboard, which is not pasted";
+inline constexpr const char* kShowMarksCaption = "Show marks";
+inline constexpr const char* kShowMarksTip = "Show or hide the marks of the last check over the picture";
+inline constexpr const char* kStrictPyautoguiCaption = "Copy strict test (pyautogui)";
+inline constexpr const char* kStrictPyautoguiTip =
+    "Copy the strict test as Python over pyautogui.pixelMatchesColor on the screen to the clipboard";
+inline constexpr const char* kStrictPyautoguiCopied = "Strict test (pyautogui)"; // then " copied to the clipboard."
+// A check's results end when the pick, the picture or the test they describe changes.
+inline constexpr const char* kCheckEnded =
+    "Check ended: the pick, the picture or the test changed. Check test (Ctrl+T) checks again.";
+// Over the picture, where the marks of every passing point would hide most of it.
+inline constexpr const char* kMarksSummary = "%s points pass: zoom in to see them marked";
+
 } // namespace hexopal

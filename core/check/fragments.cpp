@@ -31,6 +31,27 @@ std::string shifted(const char* name, int offset)
     return offset == 0 ? name : std::string(name) + (offset < 0 ? " - sz" : " + sz");
 }
 
+// Where a probe reads: "x - sz, y" and so on.
+std::string probePlace(const Probe& probe)
+{
+    return shifted("x", probe.offset.x) + ", " + shifted("y", probe.offset.y);
+}
+
+// The nine probes' terms in order, `open` before the first, `join` between two and
+// `close` after the last.
+template <typename Term>
+std::string joinedProbes(const PointPattern& p, const char* open, const char* join, const char* close, Term term)
+{
+    std::string s = open;
+    const auto all = probes(p);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (i > 0)
+            s += join;
+        s += term(all[i]);
+    }
+    return s + close;
+}
+
 std::string rgbHex(TColor colour)
 {
     char text[16];
@@ -40,11 +61,51 @@ std::string rgbHex(TColor colour)
 
 bool isColour(TColor colour) { return colour >= 0 && colour <= kWhite; }
 
+// "(10, 20) at step 6", and " within tolerance 16" after it when there is one.
 std::string pointAndStep(const PointPattern& p)
 {
     std::string text = "(";
     text += decimal(p.point.x) + ", " + decimal(p.point.y) + ") at step " + decimal(p.step);
+    if (p.tolerance > 0)
+        text += " within tolerance " + decimal(p.tolerance);
     return text;
+}
+
+// The C++ operands of the strict if: the expected colour and the pixel it is compared with.
+struct CppTerm {
+    const char* expected;
+    const char* pixel;
+};
+
+// clang-format off
+constexpr CppTerm kCppTerms[] = {
+    {"color", "Image1->Canvas->Pixels[x][y]"},
+    {"c1", "Image1->Canvas->Pixels[x-sz][y-sz]"}, {"c2", "Image1->Canvas->Pixels[x][y-sz]"},
+    {"c3", "Image1->Canvas->Pixels[x+sz][y-sz]"}, {"c4", "Image1->Canvas->Pixels[x-sz][y]"},
+    {"c5", "Image1->Canvas->Pixels[x+sz][y]"},    {"c6", "Image1->Canvas->Pixels[x-sz][y+sz]"},
+    {"c7", "Image1->Canvas->Pixels[x][y+sz]"},    {"c8", "Image1->Canvas->Pixels[x+sz][y+sz]"},
+};
+// clang-format on
+
+// The strict if within a tolerance: a local helper compares the channels, as a local
+// struct so that compilers without lambdas take it too.
+std::string tolerantCppTest(int tolerance)
+{
+    std::string s;
+    s += " int tol=" + decimal(tolerance) + ";//tolerance of each of red, green and blue\n";
+    s += " //Near::Colour: every channel within t; -1 (outside the picture) matches only -1.\n";
+    s += " struct Near{static bool Colour(TColor a,TColor b,int t){\n";
+    s += "  int p=(int)a,q=(int)b;\n";
+    s += "  if(p<0||q<0) return p==q;\n";
+    s += "  for(int s=0;s<24;s+=8){int d=((p>>s)&255)-((q>>s)&255); if(d<-t||d>t) return false;}\n";
+    s += "  return true;}};\n";
+    s += " int x=cx,y=cy;\n";
+    for (std::size_t i = 0; i < std::size(kCppTerms); ++i) {
+        s += i == 0 ? " if(" : i % 2 == 1 ? "\n && " : " && ";
+        s += std::string("Near::Colour(") + kCppTerms[i].expected + "," + kCppTerms[i].pixel + ",tol)";
+    }
+    s += ")\n";
+    return s;
 }
 
 } // namespace
@@ -58,12 +119,16 @@ std::string strictCppFragment(const PointPattern& p)
                        PointTestInputs::Step{p.step, p.neighbours}};
     std::string s = pointTestSnippet(in);
     s.erase(s.find(" if("));
-    s += " int x=cx,y=cy;\n";
-    s += " if(color==Image1->Canvas->Pixels[x][y]\n";
-    s += " && c1==Image1->Canvas->Pixels[x-sz][y-sz] && c2==Image1->Canvas->Pixels[x][y-sz]\n";
-    s += " && c3==Image1->Canvas->Pixels[x+sz][y-sz] && c4==Image1->Canvas->Pixels[x-sz][y]\n";
-    s += " && c5==Image1->Canvas->Pixels[x+sz][y]    && c6==Image1->Canvas->Pixels[x-sz][y+sz]\n";
-    s += " && c7==Image1->Canvas->Pixels[x][y+sz]    && c8==Image1->Canvas->Pixels[x+sz][y+sz])\n";
+    if (p.tolerance > 0) {
+        s += tolerantCppTest(p.tolerance);
+    } else {
+        s += " int x=cx,y=cy;\n";
+        s += " if(color==Image1->Canvas->Pixels[x][y]\n";
+        s += " && c1==Image1->Canvas->Pixels[x-sz][y-sz] && c2==Image1->Canvas->Pixels[x][y-sz]\n";
+        s += " && c3==Image1->Canvas->Pixels[x+sz][y-sz] && c4==Image1->Canvas->Pixels[x-sz][y]\n";
+        s += " && c5==Image1->Canvas->Pixels[x+sz][y]    && c6==Image1->Canvas->Pixels[x-sz][y+sz]\n";
+        s += " && c7==Image1->Canvas->Pixels[x][y+sz]    && c8==Image1->Canvas->Pixels[x+sz][y+sz])\n";
+    }
     s += " {\n";
     s += "  //Place code here...\n";
     s += " }\n";
@@ -83,18 +148,29 @@ std::string strictPythonFragment(const PointPattern& p)
     s += "    r, g, b = image.getpixel((x, y))[:3]\n";
     s += "    return r | g << 8 | b << 16\n";
     s += "\n\n";
-    s += "def point_test(image, x=" + decimal(p.point.x) + ", y=" + decimal(p.point.y) + "):\n";
-    s += "    \"\"\"True when (x, y) and its neighbours at the step have the picked colours.\"\"\"\n";
+    const bool tolerant = p.tolerance > 0;
+    if (tolerant) {
+        s += "def near(colour, wanted, tolerance):\n";
+        s +=
+            "    \"\"\"True when red, green and blue each differ by at most the tolerance; -1 matches only -1.\"\"\"\n";
+        s += "    if colour < 0 or wanted < 0:\n";
+        s += "        return colour == wanted\n";
+        s += "    return all(abs((colour >> s & 255) - (wanted >> s & 255)) <= tolerance for s in (0, 8, 16))\n";
+        s += "\n\n";
+    }
+    s += "def point_test(image, x=" + decimal(p.point.x) + ", y=" + decimal(p.point.y)
+        + (tolerant ? ", tolerance=" + decimal(p.tolerance) : std::string()) + "):\n";
+    s += tolerant ? "    \"\"\"True when (x, y) and its neighbours at the step have the picked colours within the "
+                    "tolerance.\"\"\"\n"
+                  : "    \"\"\"True when (x, y) and its neighbours at the step have the picked colours.\"\"\"\n";
     s += "    if image.mode not in (\"RGB\", \"RGBA\"):\n";
     s += "        image = image.convert(\"RGB\")\n";
     s += "    sz = " + decimal(p.step) + "  # size\n";
-    const auto all = probes(p);
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        s += i == 0 ? "    return (" : "            and ";
-        s += "tcolor(image, " + shifted("x", all[i].offset.x) + ", " + shifted("y", all[i].offset.y)
-            + ") == " + decimal(all[i].colour);
-        s += i + 1 == all.size() ? ")\n" : "\n";
-    }
+    s += joinedProbes(p, "    return (", "\n            and ", ")\n", [&](const Probe& probe) {
+        const std::string read = "tcolor(image, " + probePlace(probe) + ")";
+        return tolerant ? "near(" + read + ", " + decimal(probe.colour) + ", tolerance)"
+                        : read + " == " + decimal(probe.colour);
+    });
     return s;
 }
 
@@ -112,14 +188,29 @@ std::string strictAutoHotkeyFragment(const PointPattern& p, std::int32_t width, 
     s += "    return Integer(PixelGetColor(x, y))\n";
     s += "}\n";
     s += "\n";
-    s += "PointTest(x := " + decimal(p.point.x) + ", y := " + decimal(p.point.y) + ") {\n";
-    s += "    sz := " + decimal(p.step) + " ; size\n";
-    const auto all = probes(p);
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        s += i == 0 ? "    return " : "        && ";
-        s += "PictureColor(" + shifted("x", all[i].offset.x) + ", " + shifted("y", all[i].offset.y)
-            + ") = " + (isColour(all[i].colour) ? "0x" + rgbHex(all[i].colour) : decimal(all[i].colour)) + "\n";
+    const bool tolerant = p.tolerance > 0;
+    if (tolerant) {
+        s += "; True when red, green and blue each differ by at most the tolerance; -1 matches only -1.\n";
+        s += "Near(colour, wanted, tolerance) {\n";
+        s += "    if (colour < 0 || wanted < 0)\n";
+        s += "        return colour = wanted\n";
+        s += "    loop 3 {\n";
+        s += "        shift := 8 * (A_Index - 1)\n";
+        s += "        if Abs(((colour >> shift) & 0xFF) - ((wanted >> shift) & 0xFF)) > tolerance\n";
+        s += "            return false\n";
+        s += "    }\n";
+        s += "    return true\n";
+        s += "}\n";
+        s += "\n";
     }
+    s += "PointTest(x := " + decimal(p.point.x) + ", y := " + decimal(p.point.y)
+        + (tolerant ? ", tolerance := " + decimal(p.tolerance) : std::string()) + ") {\n";
+    s += "    sz := " + decimal(p.step) + " ; size\n";
+    s += joinedProbes(p, "    return ", "\n        && ", "\n", [&](const Probe& probe) {
+        const std::string read = "PictureColor(" + probePlace(probe) + ")";
+        const std::string wanted = isColour(probe.colour) ? "0x" + rgbHex(probe.colour) : decimal(probe.colour);
+        return tolerant ? "Near(" + read + ", " + wanted + ", tolerance)" : read + " = " + wanted;
+    });
     s += "}\n";
     s += "\n";
     s += "if PointTest() {\n";
@@ -131,9 +222,40 @@ std::string strictAutoHotkeyFragment(const PointPattern& p, std::int32_t width, 
 std::string ninePointsData(const PointPattern& p)
 {
     std::string s;
+    const std::string tolerance = p.tolerance > 0 ? ", " + decimal(p.tolerance) : std::string();
     for (const Probe& probe : probes(p))
         s += decimal(p.point.x + probe.offset.x) + ", " + decimal(p.point.y + probe.offset.y) + ", "
-            + decimal(probe.colour) + ", " + hashRgb(probe.colour) + "\n";
+            + decimal(probe.colour) + ", " + hashRgb(probe.colour) + tolerance + "\n";
+    return s;
+}
+
+std::string strictPyautoguiFragment(const PointPattern& p, std::int32_t width, std::int32_t height)
+{
+    std::string s;
+    s += "# Strict test of the point " + pointAndStep(p) + ": the point and its eight neighbours.\n";
+    s += "# Screen coordinates; points outside the " + decimal(width) + "x" + decimal(height)
+        + " picture read as -1 and match no colour.\n";
+    s += "import pyautogui\n";
+    s += "\n\n";
+    s += "def inside(x, y):\n";
+    s += "    return 0 <= x < " + decimal(width) + " and 0 <= y < " + decimal(height) + "\n";
+    s += "\n\n";
+    s += "def point_test(x=" + decimal(p.point.x) + ", y=" + decimal(p.point.y) + "):\n";
+    s += "    \"\"\"True when (x, y) and its neighbours at the step have the picked colours.\"\"\"\n";
+    s += "    sz = " + decimal(p.step) + "  # size\n";
+    s += joinedProbes(p, "    return (", "\n            and ", ")\n", [&](const Probe& probe) -> std::string {
+        const std::string at = probePlace(probe);
+        const TColor c = probe.colour;
+        if (c == kNoColour)
+            return "not inside(" + at + ")";
+        if (!isColour(c))
+            return "False";
+        return "inside(" + at + ") and pyautogui.pixelMatchesColor(" + at + ", (" + decimal(redOf(c)) + ", "
+            + decimal(greenOf(c)) + ", " + decimal(blueOf(c)) + "), tolerance=" + decimal(p.tolerance) + ")";
+    });
+    s += "\n\n";
+    s += "if point_test():\n";
+    s += "    pass  # Place code here...\n";
     return s;
 }
 

@@ -128,4 +128,12 @@ std::optional<Point> TestMatches::previous(Point p) const
     return best ? best : last();
 }
 
+std::vector<Point> TestMatches::firstPoints(std::size_t count) const
+{
+    std::vector<Point> points;
+    for (auto p = first(); p && points.size() < count && points.size() < static_cast<std::size_t>(count_); p = next(*p))
+        points.push_back(*p);
+    return points;
+}
+
 } // namespace hexopal

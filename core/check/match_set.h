@@ -42,6 +42,8 @@ public:
     std::optional<Point> last() const;
     // How many passing points come before p in column order.
     std::int64_t rank(Point p) const;
+    // The first `count` passing points in column order, or all of them when fewer.
+    std::vector<Point> firstPoints(std::size_t count) const;
 
 private:
     std::int32_t width_ = 0;

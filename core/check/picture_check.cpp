@@ -55,15 +55,17 @@ TestShape shapeOf(const PointPattern& p, TestForm form)
     return shape;
 }
 
-// The bits of each colour for the rows near the one being checked, made when first
-// asked for. Each row's bits are kept with one word of the outside value on either
-// side, so that a neighbour past the left or right edge reads as -1 like any other.
+// The bits of each colour (within the tolerance) for the rows near the one being
+// checked, made when first asked for. Each row's bits are kept with one word of the
+// outside value on either side, so that a neighbour past the left or right edge reads
+// as -1 like any other.
 class RowBits {
 public:
-    RowBits(const Bitmap& bitmap, const std::vector<TColor>& colours, int reach)
+    RowBits(const Bitmap& bitmap, const std::vector<TColor>& colours, int reach, int tolerance)
         : bitmap_(bitmap),
           decoder_(bitmap),
           colours_(colours),
+          tolerance_(tolerance),
           words_(decoder_.paddedWidth() / kPixelsPerWord),
           slots_(static_cast<std::size_t>(2 * reach + 1))
     {
@@ -99,7 +101,10 @@ public:
                 decoder_.decode(y, s.values.data());
                 s.decoded = true;
             }
-            equalBits(s.values.data(), s.values.size(), keys_[c], b + 1);
+            if (tolerance_ == 0)
+                equalBits(s.values.data(), s.values.size(), keys_[c], b + 1);
+            else
+                nearBits(s.values.data(), s.values.size(), keys_[c], tolerance_, b + 1);
             b[0] = outside_[c];
             b[words_ + 1] = outside_[c];
             // Pixels past the right edge, in the last word, are outside too.
@@ -123,6 +128,7 @@ private:
     const Bitmap& bitmap_;
     RowDecoder decoder_;
     const std::vector<TColor>& colours_;
+    int tolerance_;
     std::size_t words_;
     std::vector<std::uint32_t> keys_;
     std::vector<std::uint64_t> outside_;
@@ -147,7 +153,8 @@ TestMatches checkTest(const Bitmap& bitmap, const PointPattern& pattern, TestFor
     if (bitmap.empty())
         return matches;
     const TestShape shape = shapeOf(pattern, form);
-    RowBits rows(bitmap, shape.colours, form == TestForm::PointOnly ? 0 : pattern.step);
+    RowBits rows(bitmap, shape.colours, form == TestForm::PointOnly ? 0 : pattern.step,
+                 form == TestForm::Strict ? pattern.tolerance : 0);
     const std::size_t words = matches.row(0).size();
     // The bits of the points inside the picture, for the last word of a row.
     const auto used = static_cast<unsigned>(bitmap.width() % 64);
@@ -178,10 +185,12 @@ TestMatches checkTest(const Bitmap& bitmap, const PointPattern& pattern, TestFor
     return matches;
 }
 
-std::optional<int> smallestUniqueStep(const Bitmap& bitmap, Point point, TColor centre)
+std::optional<int> smallestUniqueStep(const Bitmap& bitmap, Point point, TColor centre, int tolerance)
 {
     for (int step = kSmallestStep; step <= kLargestStep; ++step) {
-        const TestMatches m = checkTest(bitmap, readPattern(bitmap, point, centre, step), TestForm::Strict);
+        PointPattern pattern = readPattern(bitmap, point, centre, step);
+        pattern.tolerance = tolerance;
+        const TestMatches m = checkTest(bitmap, pattern, TestForm::Strict);
         if (m.count() == 1 && m.passes(point))
             return step;
     }

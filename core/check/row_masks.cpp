@@ -1,6 +1,7 @@
 #include "check/row_masks.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "cpu/vector_intrinsics.h"
@@ -92,6 +93,32 @@ __attribute__((target("avx2"))) void equalBitsAvx2(const std::uint32_t* values, 
     }
 }
 
+// |a - b| in each byte.
+__attribute__((target("avx2"))) inline __m256i byteDistance(__m256i a, __m256i b)
+{
+    return _mm256_or_si256(_mm256_subs_epu8(a, b), _mm256_subs_epu8(b, a));
+}
+
+// The byte distance beyond the tolerance: 0 in every byte of a lane where the value is near.
+__attribute__((target("avx2"))) void nearBitsAvx2(const std::uint32_t* values, std::size_t paddedWidth,
+                                                  std::uint32_t key, std::uint32_t tolerances, std::uint64_t* words)
+{
+    const __m256i wanted = _mm256_set1_epi32(static_cast<int>(key));
+    const __m256i allowed = _mm256_set1_epi32(static_cast<int>(tolerances));
+    const __m256i zero = _mm256_setzero_si256();
+    for (std::size_t x = 0; x < paddedWidth; x += 64) {
+        std::uint64_t w = 0;
+        for (unsigned part = 0; part < 8; ++part) {
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(values + x + 8 * part));
+            const __m256i beyond = _mm256_subs_epu8(byteDistance(v, wanted), allowed);
+            const auto bits = static_cast<unsigned>(
+                _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(beyond, zero))));
+            w |= std::uint64_t{bits} << (8 * part);
+        }
+        words[x / 64] = w;
+    }
+}
+
 bool hasAvx2()
 {
     static const bool has = [] {
@@ -113,6 +140,24 @@ __attribute__((target("avx512f,avx512bw"))) void equalBits512(const std::uint32_
         words[x / 64] = w;
     }
 }
+
+__attribute__((target("avx512f,avx512bw"))) void nearBits512(const std::uint32_t* values, std::size_t paddedWidth,
+                                                             std::uint32_t key, std::uint32_t tolerances,
+                                                             std::uint64_t* words)
+{
+    const __m512i wanted = _mm512_set1_epi32(static_cast<int>(key));
+    const __m512i allowed = _mm512_set1_epi32(static_cast<int>(tolerances));
+    for (std::size_t x = 0; x < paddedWidth; x += 64) {
+        std::uint64_t w = 0;
+        for (unsigned part = 0; part < 4; ++part) {
+            const __m512i v = _mm512_loadu_si512(values + x + 16 * part);
+            const __m512i distance = _mm512_or_si512(_mm512_subs_epu8(v, wanted), _mm512_subs_epu8(wanted, v));
+            const __m512i beyond = _mm512_subs_epu8(distance, allowed);
+            w |= std::uint64_t{_mm512_testn_epi32_mask(beyond, beyond)} << (16 * part);
+        }
+        words[x / 64] = w;
+    }
+}
 #endif
 
 #ifdef HEXOPAL_X86_VECTORS
@@ -122,7 +167,27 @@ bool runs512() { return chosenCode == RowCode::Fastest && hasByteShuffles512(); 
 bool runsAvx2() { return chosenCode != RowCode::Portable && hasAvx2(); }
 #endif
 
+#ifdef HEXOPAL_X86_VECTORS
+// The tolerance in each of the three low bytes, none in the high one.
+std::uint32_t toleranceBytes(int tolerance)
+{
+    const auto t = static_cast<std::uint32_t>(std::clamp(tolerance, 0, 255));
+    return t | t << 8 | t << 16;
+}
+#endif
+
 } // namespace
+
+RowVectors rowVectors() noexcept
+{
+#ifdef HEXOPAL_X86_VECTORS
+    if (runs512())
+        return RowVectors::Avx512;
+    if (runsAvx2())
+        return RowVectors::Avx2;
+#endif
+    return RowVectors::None;
+}
 
 bool useRowCode(RowCode code) noexcept
 {
@@ -170,6 +235,23 @@ void RowDecoder::decode(std::int32_t y, std::uint32_t* out) const
     std::fill(out + width, out + padded_, kPadValue);
 }
 
+namespace {
+
+// Sixty-four bytes of 0 or 1 as the bits of a word, eight bytes gathered into eight
+// bits by one multiplication.
+std::uint64_t gatherBits(const std::uint8_t (&flags)[64])
+{
+    std::uint64_t w = 0;
+    for (unsigned k = 0; k < 8; ++k) {
+        std::uint64_t bytes;
+        std::memcpy(&bytes, flags + 8 * k, sizeof bytes);
+        w |= ((bytes * 0x0102040810204080ull) >> 56) << (8 * k);
+    }
+    return w;
+}
+
+} // namespace
+
 void equalBitsPortable(const std::uint32_t* values, std::size_t paddedWidth, std::uint32_t key,
                        std::uint64_t* words) noexcept
 {
@@ -179,13 +261,7 @@ void equalBitsPortable(const std::uint32_t* values, std::size_t paddedWidth, std
         std::uint8_t equal[64];
         for (unsigned i = 0; i < 64; ++i)
             equal[i] = values[x + i] == key;
-        std::uint64_t w = 0;
-        for (unsigned k = 0; k < 8; ++k) {
-            std::uint64_t bytes;
-            std::memcpy(&bytes, equal + 8 * k, sizeof bytes);
-            w |= ((bytes * 0x0102040810204080ull) >> 56) << (8 * k);
-        }
-        words[x / 64] = key == kPadValue ? 0 : w;
+        words[x / 64] = key == kPadValue ? 0 : gatherBits(equal);
     }
 }
 
@@ -206,6 +282,56 @@ void equalBits(const std::uint32_t* values, std::size_t paddedWidth, std::uint32
     }
 #endif
     equalBitsPortable(values, paddedWidth, key, words);
+}
+
+void nearBitsPortable(const std::uint32_t* values, std::size_t paddedWidth, std::uint32_t key, int tolerance,
+                      std::uint64_t* words) noexcept
+{
+    // Byte by byte, as loops the compiler runs on many bytes at once: the distance from
+    // the key's byte beyond the tolerance (none allowed in the high byte), then a value
+    // whose four bytes are all within is near.
+    const auto t = static_cast<std::uint8_t>(std::clamp(tolerance, 0, 255));
+    const std::uint32_t allowedWord = t | std::uint32_t{t} << 8 | std::uint32_t{t} << 16;
+    std::uint8_t keys[256], allowed[256];
+    for (unsigned i = 0; i < 64; ++i) {
+        std::memcpy(keys + 4 * i, &key, 4);
+        std::memcpy(allowed + 4 * i, &allowedWord, 4);
+    }
+    for (std::size_t x = 0; x < paddedWidth; x += 64) {
+        std::uint8_t bytes[256], beyond[256];
+        std::memcpy(bytes, values + x, sizeof bytes);
+        for (unsigned j = 0; j < 256; ++j) {
+            const auto distance = static_cast<std::uint8_t>(std::max(bytes[j], keys[j]) - std::min(bytes[j], keys[j]));
+            beyond[j] = static_cast<std::uint8_t>(distance > allowed[j] ? distance - allowed[j] : 0);
+        }
+        std::uint8_t near[64];
+        for (unsigned i = 0; i < 64; ++i) {
+            std::uint32_t lane;
+            std::memcpy(&lane, beyond + 4 * i, 4);
+            near[i] = lane == 0;
+        }
+        words[x / 64] = key == kPadValue ? 0 : gatherBits(near);
+    }
+}
+
+void nearBits(const std::uint32_t* values, std::size_t paddedWidth, std::uint32_t key, int tolerance,
+              std::uint64_t* words) noexcept
+{
+    if (key == kPadValue) {
+        std::fill(words, words + paddedWidth / 64, 0);
+        return;
+    }
+#ifdef HEXOPAL_X86_VECTORS
+    if (runs512()) {
+        nearBits512(values, paddedWidth, key, toleranceBytes(tolerance), words);
+        return;
+    }
+    if (runsAvx2()) {
+        nearBitsAvx2(values, paddedWidth, key, toleranceBytes(tolerance), words);
+        return;
+    }
+#endif
+    nearBitsPortable(values, paddedWidth, key, tolerance, words);
 }
 
 } // namespace hexopal

@@ -20,6 +20,9 @@ enum class RowCode { Fastest, Avx2, Portable };
 // Chooses the form for every later call; a form the processor lacks falls back to the
 // portable one. Returns whether the chosen form runs here.
 bool useRowCode(RowCode code) noexcept;
+// The vector code that the row work runs now, after the choice and the processor.
+enum class RowVectors { Avx512, Avx2, None };
+RowVectors rowVectors() noexcept;
 
 class RowDecoder {
 public:
@@ -47,5 +50,13 @@ void equalBits(const std::uint32_t* values, std::size_t paddedWidth, std::uint32
 // The same for any processor; equalBits must agree with it.
 void equalBitsPortable(const std::uint32_t* values, std::size_t paddedWidth, std::uint32_t key,
                        std::uint64_t* words) noexcept;
+
+// The bits of the values whose three low bytes each lie within tolerance of the key's
+// and whose high byte equals the key's: for a colour key, the pixels of a colour within
+// the tolerance in each of red, green and blue. A key of kPadValue gives no bits.
+void nearBits(const std::uint32_t* values, std::size_t paddedWidth, std::uint32_t key, int tolerance,
+              std::uint64_t* words) noexcept;
+void nearBitsPortable(const std::uint32_t* values, std::size_t paddedWidth, std::uint32_t key, int tolerance,
+                      std::uint64_t* words) noexcept;
 
 } // namespace hexopal

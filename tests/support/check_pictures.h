@@ -2,6 +2,7 @@
 // Pictures for the pixel test checks: a few colours at random in any pixel format, with
 // the neighbourhood of one point copied to other places.
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -67,6 +68,43 @@ inline void plantPattern(Bitmap& b, Point from, Point to, int step)
     copy(from, to);
     for (std::size_t i = 0; i < 8; ++i)
         copy(source[i], target[i]);
+}
+
+// Points picked near each of the four edges and inside, for a step.
+inline std::vector<Point> pickedPoints(std::int32_t w, std::int32_t h, int step, std::mt19937& random)
+{
+    const auto near = [&](std::int32_t size) {
+        return static_cast<std::int32_t>(
+            random() % std::min<std::uint32_t>(static_cast<std::uint32_t>(size), static_cast<std::uint32_t>(step) + 1));
+    };
+    const auto any = [&](std::int32_t size) {
+        return static_cast<std::int32_t>(random() % static_cast<std::uint32_t>(size));
+    };
+    return {
+        {near(w), any(h)}, {w - 1 - near(w), any(h)}, {any(w), near(h)}, {any(w), h - 1 - near(h)}, {any(w), any(h)}};
+}
+
+// Moves each of red, green and blue of every pixel by up to `size` either way, at random
+// (kept within 0 .. 255); formats that cannot hold the colour store the nearest they have.
+inline void addNoise(Bitmap& b, int size, std::mt19937& random)
+{
+    const auto moved = [&](std::uint8_t channel) {
+        const int by = static_cast<int>(random() % static_cast<unsigned>(2 * size + 1)) - size;
+        return static_cast<std::uint8_t>(std::clamp(channel + by, 0, 255));
+    };
+    for (std::int32_t y = 0; y < b.height(); ++y)
+        for (std::int32_t x = 0; x < b.width(); ++x) {
+            const TColor c = b.pixel(x, y);
+            b.setPixel(x, y, makeTColor(moved(redOf(c)), moved(greenOf(c)), moved(blueOf(c))));
+        }
+}
+
+// Moves the green of one pixel by exactly `size`, towards whichever end leaves room.
+inline void moveGreenBy(Bitmap& b, Point at, int size)
+{
+    const TColor c = b.pixel(at.x, at.y);
+    const int green = greenOf(c) >= size ? greenOf(c) - size : greenOf(c) + size;
+    b.setPixel(at.x, at.y, makeTColor(redOf(c), static_cast<std::uint8_t>(green), blueOf(c)));
 }
 
 } // namespace pixel_test_pictures

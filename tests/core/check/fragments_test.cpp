@@ -102,6 +102,66 @@ TEST(StrictCppFragment, KeepsTheCopyButtonsDeclarationsAndTestsAllNinePoints)
               " }\n");
 }
 
+namespace {
+
+// The fragment compiled into a program over a canvas of the test's own, run at every
+// point of the picture: "1" or "0" per point, row by row.
+std::string cppResults(const Bitmap& b, const PointPattern& pattern, TempFolder& folder)
+{
+    // The canvas: Pixels[x][y] reads the picture moved by (shiftX, shiftY), -1
+    // outside it, so the fragment, written for the picked point, tests any point.
+    std::string program = "#include <cstdio>\n#include <cstdlib>\ntypedef int TColor;\n";
+    program += "static const int W=" + decimal(b.width()) + ",H=" + decimal(b.height()) + ";\n";
+    program += "static const TColor picture[H][W]={\n";
+    for (std::int32_t y = 0; y < b.height(); ++y) {
+        program += "{";
+        for (std::int32_t x = 0; x < b.width(); ++x)
+            program += decimal(b.pixel(x, y)) + ",";
+        program += "},\n";
+    }
+    program += "};\nstatic int shiftX=0,shiftY=0;\n"
+               "struct TColumn{int x;TColor operator[](int y)const{int px=x+shiftX,py=y+shiftY;"
+               "return px>=0&&py>=0&&px<W&&py<H?picture[py][px]:-1;}};\n"
+               "struct TPixels{TColumn operator[](int x)const{return TColumn{x};}};\n"
+               "struct TCanvas{TPixels Pixels;};\nstruct TImage{TCanvas* Canvas;};\n"
+               "struct TForm{TImage* Image1;bool Check();};\n"
+               "bool TForm::Check(){\n bool passed=false;\n";
+    std::string fragment = strictCppFragment(pattern);
+    const std::string place = "  //Place code here...\n";
+    fragment.insert(fragment.find(place) + place.size(), "  passed=true;\n");
+    program += fragment;
+    program += " return passed;\n}\n"
+               "int main(int argc,char** argv){TCanvas c;TImage i{&c};TForm f{&i};\n"
+               " for(int y=0;y<H;++y)for(int x=0;x<W;++x){\n"
+               "  shiftX=x-"
+        + decimal(pattern.point.x) + ";shiftY=y-" + decimal(pattern.point.y)
+        + ";\n"
+          "  std::putchar(f.Check()?'1':'0');}\n (void)argc;(void)argv;return 0;}\n";
+    const std::string source = folder.file("strict.cpp");
+    writeText(source, program);
+    const std::string exe = folder.file("strict");
+    const auto built = run("g++ -std=c++17 -Wall -Wextra -Werror -o '" + exe + "' '" + source + "' 2>&1");
+    EXPECT_TRUE(built) << program;
+    const auto out = built ? run("'" + exe + "'") : std::nullopt;
+    EXPECT_TRUE(out);
+    return out.value_or("");
+}
+
+// The scene's picture with every pixel moved by up to `noise` in each channel, and the
+// picked point's own pixel off by exactly `noise` in green from its picked colour.
+Bitmap noisyCopy(const Scene& scene, int noise, unsigned seed)
+{
+    std::mt19937 random(seed);
+    Bitmap noisy = scene.bitmap;
+    addNoise(noisy, noise, random);
+    const Point picked = scene.pattern.point;
+    noisy.setPixel(picked.x, picked.y, scene.bitmap.pixel(picked.x, picked.y));
+    moveGreenBy(noisy, picked, noise);
+    return noisy;
+}
+
+} // namespace
+
 TEST(StrictCppFragment, CompilesAsWrittenAndPassesWhereThePlainEvaluationDoes)
 {
 #ifdef _WIN32
@@ -114,47 +174,63 @@ TEST(StrictCppFragment, CompilesAsWrittenAndPassesWhereThePlainEvaluationDoes)
     for (const auto& [picked, step] : {std::pair{Point{12, 10}, 3}, std::pair{Point{1, 18}, 2}}) {
         const Scene scene = makeScene(formatCases()[5], picked, step, 5);
         const Bitmap& b = scene.bitmap;
-        // The canvas: Pixels[x][y] reads the picture moved by (shiftX, shiftY), -1
-        // outside it, so the fragment, written for the picked point, tests any point.
-        std::string program = "#include <cstdio>\n#include <cstdlib>\ntypedef int TColor;\n";
-        program += "static const int W=" + decimal(b.width()) + ",H=" + decimal(b.height()) + ";\n";
-        program += "static const TColor picture[H][W]={\n";
-        for (std::int32_t y = 0; y < b.height(); ++y) {
-            program += "{";
-            for (std::int32_t x = 0; x < b.width(); ++x)
-                program += decimal(b.pixel(x, y)) + ",";
-            program += "},\n";
-        }
-        program += "};\nstatic int shiftX=0,shiftY=0;\n"
-                   "struct TColumn{int x;TColor operator[](int y)const{int px=x+shiftX,py=y+shiftY;"
-                   "return px>=0&&py>=0&&px<W&&py<H?picture[py][px]:-1;}};\n"
-                   "struct TPixels{TColumn operator[](int x)const{return TColumn{x};}};\n"
-                   "struct TCanvas{TPixels Pixels;};\nstruct TImage{TCanvas* Canvas;};\n"
-                   "struct TForm{TImage* Image1;bool Check();};\n"
-                   "bool TForm::Check(){\n bool passed=false;\n";
-        std::string fragment = strictCppFragment(scene.pattern);
-        const std::string place = "  //Place code here...\n";
-        fragment.insert(fragment.find(place) + place.size(), "  passed=true;\n");
-        program += fragment;
-        program += " return passed;\n}\n"
-                   "int main(int argc,char** argv){TCanvas c;TImage i{&c};TForm f{&i};\n"
-                   " for(int y=0;y<H;++y)for(int x=0;x<W;++x){\n"
-                   "  shiftX=x-"
-            + decimal(picked.x) + ";shiftY=y-" + decimal(picked.y)
-            + ";\n"
-              "  std::putchar(f.Check()?'1':'0');}\n (void)argc;(void)argv;return 0;}\n";
-        const std::string source = folder.file("strict.cpp");
-        writeText(source, program);
-        const std::string exe = folder.file("strict");
-        ASSERT_TRUE(run("g++ -std=c++17 -Wall -Wextra -Werror -o '" + exe + "' '" + source + "' 2>&1")) << program;
-        const auto out = run("'" + exe + "'");
-        ASSERT_TRUE(out);
-        const std::string expected = plainResults(b, scene.pattern);
-        EXPECT_EQ(*out, expected);
-        const auto at = [&](Point q) { return (*out)[static_cast<std::size_t>(q.y * b.width() + q.x)]; };
+        const std::string out = cppResults(b, scene.pattern, folder);
+        EXPECT_EQ(out, plainResults(b, scene.pattern));
+        const auto at = [&](Point q) { return out[static_cast<std::size_t>(q.y * b.width() + q.x)]; };
         EXPECT_EQ(at(picked), '1');
         EXPECT_EQ(at({5, 5}), '0'); // one neighbour differs
     }
+}
+
+TEST(StrictCppFragment, WithAToleranceCompilesAndPassesWhereThePlainEvaluationDoes)
+{
+    if (!run("command -v g++ >/dev/null 2>&1"))
+        GTEST_SKIP() << "g++ is not installed";
+    TempFolder folder;
+    const int noise = 9;
+    for (const auto& [picked, step] : {std::pair{Point{12, 10}, 3}, std::pair{Point{1, 18}, 2}}) {
+        const Scene scene = makeScene(formatCases()[5], picked, step, 8);
+        const Bitmap noisy = noisyCopy(scene, noise, 3);
+        for (int t : {noise - 1, noise, 255}) {
+            SCOPED_TRACE("tolerance " + std::to_string(t));
+            PointPattern p = scene.pattern;
+            p.tolerance = t;
+            const std::string out = cppResults(noisy, p, folder);
+            EXPECT_EQ(out, plainResults(noisy, p));
+            EXPECT_EQ(out[static_cast<std::size_t>(picked.y * noisy.width() + picked.x)], t >= noise ? '1' : '0');
+        }
+    }
+}
+
+TEST(StrictCppFragment, WithAToleranceComparesEachChannelThroughAHelper)
+{
+    PointPattern p = kExample;
+    p.tolerance = 16;
+    const std::string text = strictCppFragment(p);
+    const std::string exact = strictCppFragment(kExample);
+    // The copy button's declarations as they are, then the helper and the if.
+    EXPECT_EQ(text.substr(0, exact.find(" int x=cx")), exact.substr(0, exact.find(" int x=cx")));
+    EXPECT_EQ(text.substr(exact.find(" int x=cx")),
+              " int tol=16;//tolerance of each of red, green and blue\n"
+              " //Near::Colour: every channel within t; -1 (outside the picture) matches only -1.\n"
+              " struct Near{static bool Colour(TColor a,TColor b,int t){\n"
+              "  int p=(int)a,q=(int)b;\n"
+              "  if(p<0||q<0) return p==q;\n"
+              "  for(int s=0;s<24;s+=8){int d=((p>>s)&255)-((q>>s)&255); if(d<-t||d>t) return false;}\n"
+              "  return true;}};\n"
+              " int x=cx,y=cy;\n"
+              " if(Near::Colour(color,Image1->Canvas->Pixels[x][y],tol)\n"
+              " && Near::Colour(c1,Image1->Canvas->Pixels[x-sz][y-sz],tol) && "
+              "Near::Colour(c2,Image1->Canvas->Pixels[x][y-sz],tol)\n"
+              " && Near::Colour(c3,Image1->Canvas->Pixels[x+sz][y-sz],tol) && "
+              "Near::Colour(c4,Image1->Canvas->Pixels[x-sz][y],tol)\n"
+              " && Near::Colour(c5,Image1->Canvas->Pixels[x+sz][y],tol) && "
+              "Near::Colour(c6,Image1->Canvas->Pixels[x-sz][y+sz],tol)\n"
+              " && Near::Colour(c7,Image1->Canvas->Pixels[x][y+sz],tol) && "
+              "Near::Colour(c8,Image1->Canvas->Pixels[x+sz][y+sz],tol))\n"
+              " {\n"
+              "  //Place code here...\n"
+              " }\n");
 }
 
 namespace {
@@ -198,6 +274,37 @@ TEST(StrictPythonFragment, RunsWithPillowOnTheSavedPicture)
     }
 }
 
+TEST(StrictPythonFragment, WithAToleranceOnANoisyCopyPassesAtTheNoiseAndFailsJustBelow)
+{
+    const auto python = pythonWithPillow();
+    if (!python)
+        GTEST_SKIP() << "no python3 with Pillow (Debian package python3-pil)";
+    TempFolder folder;
+    const int noise = 12;
+    for (const FormatCase* f : {&formatCases()[5], &formatCases()[6]}) { // 24 and 32 bits hold any colour
+        SCOPED_TRACE(f->name);
+        const Point picked{22, 1};
+        const Scene scene = makeScene(*f, picked, 2, 21);
+        const Bitmap noisy = noisyCopy(scene, noise, 4);
+        const std::string picture = folder.write("noisy.bmp", encodeBmp(noisy));
+        for (int t : {noise - 1, noise}) {
+            SCOPED_TRACE("tolerance " + std::to_string(t));
+            PointPattern p = scene.pattern;
+            p.tolerance = t;
+            const std::string script = folder.file("strict.py");
+            writeText(script,
+                      "import sys\nfrom PIL import Image\n\n" + strictPythonFragment(p)
+                          + "\n\nimage = Image.open(sys.argv[1])\n"
+                            "print(''.join('1' if point_test(image, x, y) else '0'\n"
+                            "              for y in range(image.height) for x in range(image.width)))\n"
+                            "print('picked passes' if point_test(image) else 'picked fails', end='')\n");
+            const auto out = run(*python + " '" + script + "' '" + picture + "' 2>&1");
+            ASSERT_TRUE(out) << "the script failed";
+            EXPECT_EQ(*out, plainResults(noisy, p) + (t == noise ? "\npicked passes" : "\npicked fails"));
+        }
+    }
+}
+
 TEST(StrictPythonFragment, Text)
 {
     EXPECT_EQ(strictPythonFragment(kExample),
@@ -227,11 +334,117 @@ TEST(StrictPythonFragment, Text)
               "            and tcolor(image, x + sz, y + sz) == -1)\n");
 }
 
-TEST(StrictAutoHotkeyFragment, MatchesTheFileReviewedByHand)
+TEST(StrictPythonFragment, TextWithATolerance)
 {
-    const std::string reviewed = std::string(HEXOPAL_TEST_DATA_DIR) + "/pixel_test/strict_test.ahk";
-    ASSERT_TRUE(std::filesystem::exists(reviewed));
-    EXPECT_EQ(strictAutoHotkeyFragment(kExample, 1024, 768), readText(reviewed));
+    PointPattern p = kExample;
+    p.tolerance = 16;
+    const std::string text = strictPythonFragment(p);
+    EXPECT_EQ(text.substr(0, text.find("def tcolor")),
+              "# Strict test of the point (10, 20) at step 6 within tolerance 16: the point and its eight "
+              "neighbours.\n"
+              "# image: a Pillow Image, such as ImageGrab.grab() or Image.open(\"picture.bmp\").\n"
+              "\n");
+    EXPECT_EQ(
+        text.substr(text.find("def near")),
+        "def near(colour, wanted, tolerance):\n"
+        "    \"\"\"True when red, green and blue each differ by at most the tolerance; -1 matches only -1.\"\"\"\n"
+        "    if colour < 0 or wanted < 0:\n"
+        "        return colour == wanted\n"
+        "    return all(abs((colour >> s & 255) - (wanted >> s & 255)) <= tolerance for s in (0, 8, 16))\n"
+        "\n\n"
+        "def point_test(image, x=10, y=20, tolerance=16):\n"
+        "    \"\"\"True when (x, y) and its neighbours at the step have the picked colours within the "
+        "tolerance.\"\"\"\n"
+        "    if image.mode not in (\"RGB\", \"RGBA\"):\n"
+        "        image = image.convert(\"RGB\")\n"
+        "    sz = 6  # size\n"
+        "    return (near(tcolor(image, x, y), 255, tolerance)\n"
+        "            and near(tcolor(image, x - sz, y - sz), 0, tolerance)\n"
+        "            and near(tcolor(image, x, y - sz), 255, tolerance)\n"
+        "            and near(tcolor(image, x + sz, y - sz), 65280, tolerance)\n"
+        "            and near(tcolor(image, x - sz, y), 16711680, tolerance)\n"
+        "            and near(tcolor(image, x + sz, y), 16777215, tolerance)\n"
+        "            and near(tcolor(image, x - sz, y + sz), 8421504, tolerance)\n"
+        "            and near(tcolor(image, x, y + sz), 12632256, tolerance)\n"
+        "            and near(tcolor(image, x + sz, y + sz), -1, tolerance))\n");
+}
+
+TEST(StrictPyautoguiFragment, RunsAgainstAStandInThatMatchesColoursAsPyautoguiDocuments)
+{
+    const auto python = pythonWithPillow();
+    if (!python)
+        GTEST_SKIP() << "no python3 with Pillow (Debian package python3-pil)";
+    TempFolder folder;
+    const int noise = 7;
+    // Picked near the right edge so that neighbours lie outside the picture.
+    const Scene scene = makeScene(formatCases()[5], {22, 1}, 2, 31);
+    const Bitmap noisy = noisyCopy(scene, noise, 9);
+    const std::string picture = folder.write("screen.bmp", encodeBmp(noisy));
+    for (int t : {0, noise - 1, noise, 255}) {
+        SCOPED_TRACE("tolerance " + std::to_string(t));
+        PointPattern p = scene.pattern;
+        p.tolerance = t;
+        const std::string script = folder.file("strict_screen.py");
+        writeText(script,
+                  "import sys\nfrom PIL import Image\nimport pyautogui\n"
+                  "pyautogui.use_screen(Image.open(sys.argv[1]))\n\n"
+                      + strictPyautoguiFragment(p, noisy.width(), noisy.height())
+                      + "\n\nprint(''.join('1' if point_test(x, y) else '0'\n"
+                        "              for y in range("
+                      + decimal(noisy.height()) + ") for x in range(" + decimal(noisy.width()) + ")), end='')\n");
+        const auto out = run("PYTHONPATH='" + std::string(HEXOPAL_TEST_SUPPORT_DIR) + "/pyautogui_stand_in' " + *python
+                             + " '" + script + "' '" + picture + "' 2>&1");
+        ASSERT_TRUE(out) << "the script failed";
+        EXPECT_EQ(*out, plainResults(noisy, p));
+    }
+}
+
+TEST(StrictPyautoguiFragment, Text)
+{
+    PointPattern p = kExample;
+    p.tolerance = 16;
+    EXPECT_EQ(
+        strictPyautoguiFragment(p, 1024, 768),
+        "# Strict test of the point (10, 20) at step 6 within tolerance 16: the point and its eight "
+        "neighbours.\n"
+        "# Screen coordinates; points outside the 1024x768 picture read as -1 and match no colour.\n"
+        "import pyautogui\n"
+        "\n\n"
+        "def inside(x, y):\n"
+        "    return 0 <= x < 1024 and 0 <= y < 768\n"
+        "\n\n"
+        "def point_test(x=10, y=20):\n"
+        "    \"\"\"True when (x, y) and its neighbours at the step have the picked colours.\"\"\"\n"
+        "    sz = 6  # size\n"
+        "    return (inside(x, y) and pyautogui.pixelMatchesColor(x, y, (255, 0, 0), tolerance=16)\n"
+        "            and inside(x - sz, y - sz) and pyautogui.pixelMatchesColor(x - sz, y - sz, (0, 0, 0), "
+        "tolerance=16)\n"
+        "            and inside(x, y - sz) and pyautogui.pixelMatchesColor(x, y - sz, (255, 0, 0), tolerance=16)\n"
+        "            and inside(x + sz, y - sz) and pyautogui.pixelMatchesColor(x + sz, y - sz, (0, 255, 0), "
+        "tolerance=16)\n"
+        "            and inside(x - sz, y) and pyautogui.pixelMatchesColor(x - sz, y, (0, 0, 255), tolerance=16)\n"
+        "            and inside(x + sz, y) and pyautogui.pixelMatchesColor(x + sz, y, (255, 255, 255), "
+        "tolerance=16)\n"
+        "            and inside(x - sz, y + sz) and pyautogui.pixelMatchesColor(x - sz, y + sz, (128, 128, 128), "
+        "tolerance=16)\n"
+        "            and inside(x, y + sz) and pyautogui.pixelMatchesColor(x, y + sz, (192, 192, 192), "
+        "tolerance=16)\n"
+        "            and not inside(x + sz, y + sz))\n"
+        "\n\n"
+        "if point_test():\n"
+        "    pass  # Place code here...\n");
+}
+
+TEST(StrictAutoHotkeyFragment, MatchesTheFilesReviewedByHand)
+{
+    PointPattern tolerant = kExample;
+    tolerant.tolerance = 16;
+    for (const auto& [pattern, file] :
+         {std::pair{kExample, "strict_test.ahk"}, std::pair{tolerant, "strict_test_tolerance.ahk"}}) {
+        const std::string reviewed = std::string(HEXOPAL_TEST_DATA_DIR) + "/pixel_test/" + file;
+        ASSERT_TRUE(std::filesystem::exists(reviewed)) << file;
+        EXPECT_EQ(strictAutoHotkeyFragment(pattern, 1024, 768), readText(reviewed)) << file;
+    }
 }
 
 TEST(NinePointsData, OneLinePerPointCentreFirst)
@@ -246,4 +459,13 @@ TEST(NinePointsData, OneLinePerPointCentreFirst)
               "4, 26, 8421504, #808080\n"
               "10, 26, 12632256, #C0C0C0\n"
               "16, 26, -1, none\n");
+}
+
+TEST(NinePointsData, WithAToleranceAsAFifthField)
+{
+    PointPattern p = kExample;
+    p.tolerance = 16;
+    const std::string text = ninePointsData(p);
+    EXPECT_TRUE(text.starts_with("10, 20, 255, #FF0000, 16\n4, 14, 0, #000000, 16\n")) << text;
+    EXPECT_TRUE(text.ends_with("\n16, 26, -1, none, 16\n")) << text;
 }

@@ -7,11 +7,14 @@
 #include "check/picture_check.h"
 #include "check/row_masks.h"
 #include "support/check_pictures.h"
+#include "support/row_code_forms.h"
 
 using namespace hexopal;
 using namespace pixel_test_pictures;
 
 namespace {
+
+constexpr TColor kRedColour = 0x0000FF;
 
 constexpr TestForm kForms[] = {TestForm::PointOnly, TestForm::CopiedIf, TestForm::Strict};
 
@@ -42,48 +45,10 @@ void expectSameAsPlainEvaluation(const Bitmap& b, const PointPattern& p, TestFor
     EXPECT_EQ(m.count(), count) << formName(form);
 }
 
-// Points picked near each of the four edges and inside, for a step.
-std::vector<Point> pickedPoints(std::int32_t w, std::int32_t h, int step, std::mt19937& random)
-{
-    const auto near = [&](std::int32_t size) {
-        return static_cast<std::int32_t>(
-            random() % std::min<std::uint32_t>(static_cast<std::uint32_t>(size), static_cast<std::uint32_t>(step) + 1));
-    };
-    const auto any = [&](std::int32_t size) {
-        return static_cast<std::int32_t>(random() % static_cast<std::uint32_t>(size));
-    };
-    return {
-        {near(w), any(h)}, {w - 1 - near(w), any(h)}, {any(w), near(h)}, {any(w), h - 1 - near(h)}, {any(w), any(h)}};
-}
-
 } // namespace
 
-// Each form of the row work, the fastest last so that later tests run on it.
-class CheckTestForms : public ::testing::TestWithParam<RowCode> {
-protected:
-    void SetUp() override
-    {
-        if (!useRowCode(GetParam()))
-            GTEST_SKIP() << "this processor lacks that form";
-    }
-    void TearDown() override { useRowCode(RowCode::Fastest); }
-};
-
-std::string rowCodeName(const ::testing::TestParamInfo<RowCode>& info)
-{
-    switch (info.param) {
-    case RowCode::Fastest:
-        return "Fastest";
-    case RowCode::Avx2:
-        return "Avx2";
-    case RowCode::Portable:
-        return "Portable";
-    }
-    return "Unknown";
-}
-
-INSTANTIATE_TEST_SUITE_P(RowCodes, CheckTestForms,
-                         ::testing::Values(RowCode::Portable, RowCode::Avx2, RowCode::Fastest), rowCodeName);
+using CheckTestForms = RowCodeForms;
+HEXOPAL_FOR_EACH_ROW_CODE(CheckTestForms);
 
 TEST_P(CheckTestForms, AgreesWithPlainEvaluationOnRandomPicturesWithPlantedPatterns)
 {
@@ -110,6 +75,70 @@ TEST_P(CheckTestForms, AgreesWithPlainEvaluationOnRandomPicturesWithPlantedPatte
             }
 }
 
+TEST_P(CheckTestForms, TolerantStrictTestAgreesWithPlainEvaluationAtTheNoiseBoundaries)
+{
+    // The picked neighbourhood planted at the corners and elsewhere, then every pixel
+    // moved by up to the noise in each channel: the tolerances just under, at and just
+    // over the noise decide whether the copies still pass.
+    std::mt19937 random(2323);
+    const Point sizes[] = {{1, 1}, {6, 4}, {13, 17}, {65, 40}, {131, 23}};
+    for (const FormatCase& f : formatCases())
+        for (const Point size : sizes)
+            for (int step : {1, 3, 6}) {
+                const int noise = 1 + static_cast<int>(random() % 40);
+                SCOPED_TRACE(std::string(f.name) + ", " + std::to_string(size.x) + "x" + std::to_string(size.y)
+                             + ", step " + std::to_string(step) + ", noise " + std::to_string(noise));
+                Bitmap b = randomPicture(f, size.x, size.y, 3, random);
+                for (const Point picked : pickedPoints(size.x, size.y, step, random)) {
+                    for (const Point to : {Point{0, 0}, Point{size.x - 1, size.y - 1}, Point{size.x / 2, 1},
+                                           Point{size.x - 2, size.y / 2}})
+                        plantPattern(b, picked, to, step);
+                    PointPattern p = readPattern(b, picked, b.pixel(picked.x, picked.y), step);
+                    Bitmap noisy = b;
+                    addNoise(noisy, noise, random);
+                    for (int t : {noise - 1, noise, noise + 1, kLargestTolerance}) {
+                        SCOPED_TRACE("tolerance " + std::to_string(t));
+                        p.tolerance = t;
+                        expectSameAsPlainEvaluation(noisy, p, TestForm::Strict);
+                        // The other forms stay exact whatever the tolerance.
+                        expectSameAsPlainEvaluation(noisy, p, TestForm::CopiedIf);
+                    }
+                    if (HasFatalFailure())
+                        return;
+                }
+            }
+}
+
+TEST_P(CheckTestForms, NearBitsAgreeWithPortableOnesAtTheEndsOfEachChannel)
+{
+    // Values and keys at 0 and 255 in each byte, where a difference taken one way only
+    // would saturate, and the outside value, which is near no colour.
+    std::mt19937 random(41);
+    const std::uint32_t ends[] = {0x00, 0x01, 0x10, 0x7F, 0x80, 0xEF, 0xFE, 0xFF};
+    const auto anyEnds = [&] { return ends[random() % 8] | ends[random() % 8] << 8 | ends[random() % 8] << 16; };
+    std::vector<std::uint32_t> values(256);
+    for (auto& v : values)
+        v = anyEnds();
+    values[7] = kPadValue;
+    values[200] = 0;
+    std::vector<std::uint64_t> fast(4), portable(4);
+    for (int i = 0; i < 40; ++i) {
+        const std::uint32_t key = i == 0 ? kPadValue : anyEnds();
+        for (int t : {0, 1, 15, 16, 127, 128, 254, 255}) {
+            nearBits(values.data(), values.size(), key, t, fast.data());
+            nearBitsPortable(values.data(), values.size(), key, t, portable.data());
+            ASSERT_EQ(fast, portable) << std::hex << key << std::dec << " within " << t;
+            if (t == 0) { // the same bits as the exact comparison
+                equalBitsPortable(values.data(), values.size(), key, portable.data());
+                ASSERT_EQ(fast, portable) << std::hex << key;
+            }
+        }
+    }
+    // Every colour is within 255 of every other, never of the outside value.
+    nearBits(values.data(), values.size(), 0x000000, 255, fast.data());
+    EXPECT_EQ(fast[0], ~std::uint64_t{0} & ~(std::uint64_t{1} << 7));
+}
+
 TEST(CheckTest, ColoursOutsideThePictureOrNotPickedAgree)
 {
     // A pattern expecting -1 inside, or a colour no pixel has, or a colour that is no
@@ -126,6 +155,11 @@ TEST(CheckTest, ColoursOutsideThePictureOrNotPickedAgree)
         p.centre = kNoColour;
         for (TestForm form : kForms)
             expectSameAsPlainEvaluation(b, p, form);
+        // Within any tolerance, -1 still matches only the outside and no colour the outside.
+        p.tolerance = kLargestTolerance;
+        expectSameAsPlainEvaluation(b, p, TestForm::Strict);
+        p.centre = b.pixel(1, 1);
+        expectSameAsPlainEvaluation(b, p, TestForm::Strict);
     }
 }
 
@@ -240,4 +274,61 @@ TEST(CheckSummary, SaysHowManyPointsPassAndWhetherThePickedOneIsAlone)
     };
     for (const auto& c : cases)
         EXPECT_EQ(checkSummary(c.findings), c.text);
+}
+
+TEST(CheckSummary, SaysTheToleranceAndHowRobustTheStrictTestIs)
+{
+    CheckFindings f{TestForm::CopiedIf, 6, {57, true}, {1, true}, std::nullopt};
+    const std::string counts = "Copied test (step 6): 57 points; strict test (step 6): 1 point, only the picked one.";
+    const struct {
+        int tolerance;
+        std::optional<StrictRobustness> robustness;
+        std::string text;
+    } cases[] = {
+        {0, std::nullopt, counts},
+        {0, StrictRobustness{0, 13}, counts + " Robustness: unique up to tolerance 12."},
+        {0, StrictRobustness{0, 0}, counts + " Robustness: an exact copy exists elsewhere."},
+        // Nothing else can ever match: unique at every tolerance.
+        {0, StrictRobustness{0, kNeverMatches}, counts + " Robustness: unique up to tolerance 255."},
+        {16, StrictRobustness{0, 40},
+         "Copied test (step 6): 57 points; strict test (step 6, tolerance 16): 1 point, only the picked one. "
+         "Robustness: unique up to tolerance 39."},
+        // The picked point itself has moved away from the test.
+        {0, StrictRobustness{9, 9},
+         counts + " Robustness: another point is at least as near to the test as the picked one, at any tolerance."},
+    };
+    for (const auto& c : cases) {
+        f.tolerance = c.tolerance;
+        f.robustness = c.robustness;
+        EXPECT_EQ(checkSummary(f), c.text);
+    }
+}
+
+TEST(SecondCaptureSummary, SaysHowManyPointsPassWhetherThePickedOneAndTheFirstPlaces)
+{
+    const struct {
+        SecondCaptureFindings findings;
+        const char* text;
+    } cases[] = {
+        {{"shot.bmp", 6, 0, {0, false}, {}}, "Against shot.bmp: strict test (step 6) passes nowhere."},
+        {{"the clipboard's picture", 2, 16, {1, true}, {{20, 20}}},
+         "Against the clipboard's picture: strict test (step 2, tolerance 16) passes at 1 point, the picked one "
+         "among them: (20, 20)."},
+        {{"b.bmp", 3, 0, {7, false}, {{1, 2}, {1, 9}, {4, 0}, {5, 5}, {8, 1}}},
+         "Against b.bmp: strict test (step 3) passes at 7 points, not at the picked one: (1, 2), (1, 9), (4, 0), "
+         "(5, 5), (8, 1) and 2 more."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(secondCaptureSummary(c.findings), c.text);
+}
+
+TEST(TestMatchesOrder, FirstPointsComeInColumnOrderAndStopAtTheCount)
+{
+    Bitmap b = Bitmap::create(10, 10, PixelFormat::Bits24).value();
+    for (const Point p : {Point{7, 1}, Point{2, 8}, Point{2, 3}})
+        b.setPixel(p.x, p.y, kRedColour);
+    const TestMatches m = checkTest(b, readPattern(b, {2, 3}, kRedColour, 1), TestForm::PointOnly);
+    EXPECT_EQ(m.firstPoints(5), (std::vector<Point>{{2, 3}, {2, 8}, {7, 1}}));
+    EXPECT_EQ(m.firstPoints(2), (std::vector<Point>{{2, 3}, {2, 8}}));
+    EXPECT_TRUE(TestMatches(4, 4).firstPoints(5).empty());
 }

@@ -1,22 +1,32 @@
 // The Check menu in the window: the check of the copied and the strict test with its
-// status text and marks over Image1, next and previous match, and the strict test
-// and nine points on the clipboard.
+// status text and marks over Image1, next and previous match, the strict test and nine
+// points on the clipboard, the tolerance, and the check against another capture.
 #include <QCheckBox>
 #include <QClipboard>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QStatusBar>
 
+#include "base/messages.h"
 #include "check/fragments.h"
+#include "drawing/bitmap_image.h"
+#include "formats/bmp_codec.h"
 #include "snippets/snippets.h"
 #include "support/form_fixture.h"
+#include "support/modal_steps.h"
+#include "support/png_bytes.h"
+#include "support/temp_folder.h"
+#include "support/x11_input.h"
 #include "widgets/radio_group.h"
 
 using namespace hexopal;
@@ -69,11 +79,17 @@ TEST_F(CheckMenu, CheckCountsBothTestsAndSaysTheSmallestUniqueStep)
 {
     pressImage(kPicked.x, kPicked.y);
     trigger("ActionCheckTest");
-    EXPECT_EQ(status(), "Copied test (step 2): 3 points; strict test (step 2): 2 points. Smallest unique step: 1.");
-    // Step 1 singles the point out: then no smaller step is offered.
+    // The counts as before, then the robustness figure: kCopy is an exact copy at step 2.
+    EXPECT_EQ(status(),
+              "Copied test (step 2): 3 points; strict test (step 2): 2 points. Smallest unique step: 1. "
+              "Robustness: an exact copy exists elsewhere.");
+    // Step 1 singles the point out: then no smaller step is offered. The nearest other
+    // point is the grey neighbour 0x808080 among white ones: 128 from red in each channel.
     form->control<RadioGroup>("RadioGroup_step")->setItemIndex(0);
     trigger("ActionCheckTest");
-    EXPECT_TRUE(status().endsWith("; strict test (step 1): 1 point, only the picked one.")) << status().toStdString();
+    EXPECT_TRUE(status().endsWith("; strict test (step 1): 1 point, only the picked one. Robustness: unique up to "
+                                  "tolerance 127."))
+        << status().toStdString();
     // "step" unchecked: the copied fragment tests the colour alone.
     form->control<QCheckBox>("CheckBox_sixty")->setChecked(false);
     trigger("ActionCheckTest");
@@ -118,12 +134,68 @@ TEST_F(CheckMenu, MarksAreDrawnOnTheViewNeverIntoThePicture)
                                            form->picture().bitmap()->bytes().end());
     trigger("ActionCheckTest");
     ASSERT_NE(form->image()->checkOverlay(), nullptr);
-    // Passing points are tinted on screen; the picture's bytes are as they were.
-    EXPECT_NE(shownAt(kPairOnly), QColor(Qt::white));
-    EXPECT_NE(shownAt(kCopy), QColor(Qt::red));
-    EXPECT_NE(shownAt(kCopy), shownAt(kPairOnly)); // strict matches stand out
+    // A thin ring three pixels round each passing point, green where the strict test
+    // passes too; the points themselves show their own colours.
+    const QColor ringOfPairOnly = shownAt({kPairOnly.x + 3, kPairOnly.y});
+    const QColor ringOfCopy = shownAt({kCopy.x + 3, kCopy.y});
+    EXPECT_NE(ringOfPairOnly, QColor(Qt::white));
+    EXPECT_NE(ringOfCopy, QColor(Qt::white));
+    EXPECT_NE(ringOfCopy, ringOfPairOnly); // strict matches stand out
+    EXPECT_EQ(shownAt(kCopy), QColor(Qt::red));
+    EXPECT_EQ(shownAt(kPairOnly), QColor(Qt::white));
+    EXPECT_EQ(shownAt({kPairOnly.x + 2, kPairOnly.y}), QColor(Qt::white)); // inside the ring
     EXPECT_EQ(shownAt({30, 35}), QColor(Qt::white));
     EXPECT_TRUE(std::equal(before.begin(), before.end(), form->picture().bitmap()->bytes().begin()));
+}
+
+TEST_F(CheckMenu, MarksOfAWeakTestLeaveEveryPixelReadableAtEveryZoom)
+{
+    // A 48 x 36 picture where a third of the points pass: rings at 1x would cover it
+    // all. There a summary takes their place; from 4x each passing pixel's square is
+    // outlined on its edge and shows its own colour inside.
+    Bitmap b = Bitmap::create(48, 36, PixelFormat::Bits24).value();
+    for (std::int32_t y = 0; y < 36; ++y)
+        for (std::int32_t x = 0; x < 48; ++x)
+            b.setPixel(x, y, (x + 2 * y) % 3 == 0 ? kRed : static_cast<TColor>(0x204060 + x + 256 * y));
+    form->picture().replace(std::move(b));
+    form->control<QCheckBox>("CheckBox_sixty")->setChecked(false);
+    pressImage(0, 0);
+    trigger("ActionCheckTest");
+    ASSERT_TRUE(status().startsWith("Copied test (colour only): 576 points")) << status().toStdString();
+    const Bitmap& picture = *form->picture().bitmap();
+    for (int zoom : {1, 2, 4, 8, 16}) {
+        SCOPED_TRACE("zoom " + std::to_string(zoom));
+        form->image()->setZoom(zoom);
+        const QImage shown = form->image()->grab().toImage();
+        int covered = 0;
+        for (std::int32_t y = 0; y < 36; ++y)
+            for (std::int32_t x = 0; x < 48; ++x) {
+                const QPoint centre(x * zoom + zoom / 2, y * zoom + zoom / 2);
+                covered += shown.pixelColor(centre).rgb() != toQColor(picture.pixel(x, y)).rgb();
+            }
+        // Only the summary's small box may lie over pixels.
+        EXPECT_LT(covered, zoom <= 2 ? 48 * 36 / 4 : 1) << covered << " of " << 48 * 36 << " pixels hidden";
+    }
+}
+
+TEST_F(CheckMenu, MarksCanBeHiddenAndShownAgain)
+{
+    pressImage(kPicked.x, kPicked.y);
+    trigger("ActionCheckTest");
+    const Point ring{kCopy.x + 3, kCopy.y};
+    ASSERT_NE(shownAt(ring), QColor(Qt::white));
+    QAction* show = form->action("ActionShowMarks");
+    ASSERT_TRUE(show->isCheckable());
+    ASSERT_TRUE(show->isChecked());
+    show->trigger();
+    EXPECT_EQ(shownAt(ring), QColor(Qt::white));
+    // Hidden marks stay hidden for the next check; the check itself still stands.
+    trigger("ActionCheckTest");
+    EXPECT_EQ(shownAt(ring), QColor(Qt::white));
+    trigger("ActionNextMatch");
+    EXPECT_TRUE(status().startsWith("Match 2 of 3")) << status().toStdString();
+    show->trigger();
+    EXPECT_NE(shownAt(ring), QColor(Qt::white));
 }
 
 TEST_F(CheckMenu, MarksGoAfterTheNextPressAPictureChangeOrAFill)
@@ -236,6 +308,185 @@ TEST_F(CheckMenu, MenuItemsHaveShortcutsAndTipsInTheStatusLine)
     menu->close();
 }
 
+namespace {
+
+// The scene with every channel moved up by `by` (white stays white): the same screen
+// under another theme.
+Bitmap sceneShiftedBy(int by)
+{
+    Bitmap b = scene();
+    for (std::int32_t y = 0; y < b.height(); ++y)
+        for (std::int32_t x = 0; x < b.width(); ++x) {
+            const TColor c = b.pixel(x, y);
+            const auto up = [by](std::uint8_t v) { return static_cast<std::uint8_t>(std::min(v + by, 255)); };
+            b.setPixel(x, y, makeTColor(up(redOf(c)), up(greenOf(c)), up(blueOf(c))));
+        }
+    return b;
+}
+
+// Chooses the tolerance in its dialog, or cancels it.
+ModalStep chooseTolerance(int tolerance)
+{
+    return [tolerance](QWidget* window) {
+        auto* dialog = qobject_cast<QInputDialog*>(window);
+        ASSERT_NE(dialog, nullptr);
+        dialog->setIntValue(tolerance);
+        dialog->accept();
+    };
+}
+
+} // namespace
+
+class CheckTolerance : public CheckMenu {
+protected:
+    void setTolerance(int tolerance)
+    {
+        EXPECT_EQ(runWithModalSteps([&] { trigger("ActionTolerance"); }, {chooseTolerance(tolerance)}), 1);
+    }
+};
+
+TEST_F(CheckTolerance, ShowsInTheStatusAndTheCheckCountsTheStrictTestWithinIt)
+{
+    pressImage(kPicked.x, kPicked.y);
+    setTolerance(16);
+    EXPECT_EQ(status(), "Tolerance of the strict test: 16 in each of red, green and blue.");
+    EXPECT_EQ(form->tolerance(), 16);
+    trigger("ActionCheckTest");
+    EXPECT_EQ(status(),
+              "Copied test (step 2): 3 points; strict test (step 2, tolerance 16): 2 points. Smallest unique "
+              "step: 1. Robustness: an exact copy exists elsewhere.");
+    // A cancelled dialog keeps the tolerance; back at 0 the texts are those without one.
+    EXPECT_EQ(runWithModalSteps([&] { trigger("ActionTolerance"); }, {cancelDialog()}), 1);
+    EXPECT_EQ(form->tolerance(), 16);
+    setTolerance(0);
+    trigger("ActionCheckTest");
+    EXPECT_EQ(status(),
+              "Copied test (step 2): 3 points; strict test (step 2): 2 points. Smallest unique step: 1. "
+              "Robustness: an exact copy exists elsewhere.");
+}
+
+TEST_F(CheckTolerance, TheCopiedTestsUseTheToleranceAndPyautoguiHasItsOwnCommand)
+{
+    pressImage(kPicked.x, kPicked.y);
+    PointPattern p = readPattern(*form->picture().bitmap(), kPicked, kRed, 2);
+    trigger("ActionStrictPyautogui");
+    EXPECT_EQ(clipboard().toStdString(), strictPyautoguiFragment(p, 60, 40));
+    EXPECT_EQ(status(), "Strict test (pyautogui) copied to the clipboard.");
+    setTolerance(9);
+    p.tolerance = 9;
+    const std::pair<const char*, std::string> copies[] = {
+        {"ActionStrictCpp", strictCppFragment(p)},
+        {"ActionStrictPython", strictPythonFragment(p)},
+        {"ActionStrictAutoHotkey", strictAutoHotkeyFragment(p, 60, 40)},
+        {"ActionStrictPyautogui", strictPyautoguiFragment(p, 60, 40)},
+        {"ActionNinePoints", ninePointsData(p)},
+    };
+    for (const auto& [action, expected] : copies) {
+        trigger(action);
+        EXPECT_EQ(clipboard().toStdString(), expected) << action;
+        EXPECT_TRUE(clipboard().contains("9")) << action;
+    }
+}
+
+TEST_F(CheckTolerance, ResultsEndWhenStepStepsOrToleranceChange)
+{
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"step unchecked", [&] { form->control<QCheckBox>("CheckBox_sixty")->setChecked(false); }},
+        {"another Steps", [&] { form->control<RadioGroup>("RadioGroup_step")->setItemIndex(3); }},
+        {"another tolerance", [&] { setTolerance(form->tolerance() + 4); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        pressImage(kPicked.x, kPicked.y);
+        trigger("ActionCheckTest");
+        ASSERT_NE(form->image()->checkOverlay(), nullptr);
+        change();
+        EXPECT_EQ(form->image()->checkOverlay(), nullptr);
+        EXPECT_NE(status().left(12), "Copied test "); // the old counts are gone
+        trigger("ActionNextMatch");
+        EXPECT_EQ(status(), "No check of this picture: run Check test first.");
+    }
+    // The same tolerance again changes nothing.
+    pressImage(kPicked.x, kPicked.y);
+    trigger("ActionCheckTest");
+    setTolerance(form->tolerance());
+    EXPECT_NE(form->image()->checkOverlay(), nullptr);
+}
+
+TEST_F(CheckTolerance, ANewPickOrPictureSaysTheCheckEndedInPlaceOfItsCounts)
+{
+    const QString ended = QString::fromLatin1(kCheckEnded);
+    pressImage(kPicked.x, kPicked.y);
+    trigger("ActionCheckTest");
+    pressImage(5, 5);
+    EXPECT_EQ(status(), ended);
+    // So does the text of a step through the matches.
+    pressImage(kPicked.x, kPicked.y);
+    trigger("ActionCheckTest");
+    trigger("ActionNextMatch");
+    pressImage(5, 5);
+    EXPECT_EQ(status(), ended);
+    // A picture change ends it too.
+    pressImage(kPicked.x, kPicked.y);
+    trigger("ActionCheckTest");
+    form->control<QPushButton>("BitBtn12")->click(); // "Clear image"
+    EXPECT_EQ(status(), ended);
+    // A status text the check did not write stays.
+    form->picture().replace(scene());
+    pressImage(kPicked.x, kPicked.y);
+    trigger("ActionCheckTest");
+    trigger("ActionStrictCpp");
+    pressImage(5, 5);
+    EXPECT_EQ(status(), "Strict test (C++) copied to the clipboard.");
+}
+
+TEST_F(CheckTolerance, ChecksAgainstAnotherPictureFileOrTheClipboardWithoutShowingIt)
+{
+    TempFolder folder;
+    const std::string same = folder.write("same.bmp", encodeBmp(scene()));
+    const std::string themed = folder.write("themed.bmp", encodeBmp(sceneShiftedBy(10)));
+    Bitmap blank = Bitmap::create(60, 40, PixelFormat::Bits24).value();
+    blank.fill({0, 0, 60, 40}, kWhite);
+    const std::string without = folder.write("without.bmp", encodeBmp(blank));
+    pressImage(kPicked.x, kPicked.y);
+    const std::uint64_t revision = form->picture().revision();
+    const struct {
+        const std::string& file;
+        int tolerance;
+        const char* status;
+    } cases[] = {
+        {same, 0,
+         "Against same.bmp: strict test (step 2) passes at 2 points, the picked one among them: (20, 20), (40, 10)."},
+        {without, 0, "Against without.bmp: strict test (step 2) passes nowhere."},
+        {themed, 9, "Against themed.bmp: strict test (step 2, tolerance 9) passes nowhere."},
+        {themed, 10,
+         "Against themed.bmp: strict test (step 2, tolerance 10) passes at 2 points, the picked one among them: (20, "
+         "20), (40, 10)."},
+    };
+    for (const auto& c : cases) {
+        setTolerance(c.tolerance);
+        const int steps = runWithModalSteps([&] { trigger("ActionCheckAgainstPicture"); },
+                                            {typeFileName(QString::fromStdString(c.file))});
+        EXPECT_EQ(steps, 1);
+        EXPECT_EQ(status(), c.status);
+    }
+    EXPECT_EQ(form->picture().revision(), revision);
+    // The clipboard's picture, as a screenshot tool leaves it.
+    auto* data = new QMimeData;
+    data->setData("image/png", pngOf(imageOfBitmap(sceneShiftedBy(10))));
+    QApplication::clipboard()->setMimeData(data);
+    trigger("ActionCheckAgainstClipboard");
+    EXPECT_EQ(status(),
+              "Against the clipboard's picture: strict test (step 2, tolerance 10) passes at 2 points, the "
+              "picked one among them: (20, 20), (40, 10).");
+    EXPECT_EQ(form->picture().revision(), revision);
+    // Without a picture there, the paste's own error.
+    QApplication::clipboard()->setText("text");
+    const auto shown = collectMessages([&] { trigger("ActionCheckAgainstClipboard"); });
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "The clipboard holds no image.");
+}
+
 // Real presses and keys through the X server.
 using X11CheckMenu = CheckMenu;
 
@@ -262,6 +513,124 @@ TEST_F(X11CheckMenu, KeysCheckAndStepThroughMatches)
     ASSERT_TRUE(xdotool({"key", "shift+F3"}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return text("Edit_x") == "20"; }, 5000));
     EXPECT_EQ(status(), "Match 1 of 3 at X 20, Y 20; the strict test passes here too.");
+}
+
+namespace {
+
+// Real keys into a dialog that the action opens: waits until the X server gives it the
+// keyboard, sends the keys, and waits until it has closed.
+ModalStep keysIntoDialog(const QStringList& keys, const QString& typed = {})
+{
+    return [keys, typed](QWidget* dialog) {
+        ASSERT_TRUE(QTest::qWaitFor([dialog] { return dialog->focusWidget() != nullptr; }, 5000));
+        ASSERT_TRUE(waitForKeyboard(dialog->focusWidget())) << "the dialog never had the keyboard";
+        ASSERT_TRUE(realKey(QStringLiteral("ctrl+a")));
+        if (!typed.isEmpty()) {
+            ASSERT_TRUE(realType(typed));
+            // A file dialog's completion comes up as the name is typed; Return then takes the name.
+            QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 2000);
+        }
+        for (const QString& key : keys)
+            ASSERT_TRUE(realKey(key));
+        EXPECT_TRUE(QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 10000)) << "the keys did not close it";
+    };
+}
+
+} // namespace
+
+class X11CheckCaptures : public CheckMenu {
+protected:
+    void SetUp() override
+    {
+        if (!haveXdotool())
+            GTEST_SKIP() << "xdotool is not installed";
+        CheckMenu::SetUp();
+        ASSERT_TRUE(showActive());
+        ASSERT_TRUE(realClick(form->image(), QPoint(kPicked.x, kPicked.y)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return text("Edit_x") == "20"; }, 5000));
+    }
+    // Presses the keys of a command and waits until the status text starts so. A press
+    // on the status text first gives the window the keyboard, as a closed dialog may
+    // have left it nowhere.
+    bool command(const QString& keys, const QString& statusStart, std::vector<ModalStep> steps = {})
+    {
+        runWithModalSteps(
+            [&] {
+                if (realClick(form->statusText()) && realKey(keys))
+                    QTest::qWaitFor([&] { return status().startsWith(statusStart); }, 10000);
+            },
+            std::move(steps));
+        return status().startsWith(statusStart);
+    }
+};
+
+TEST_F(X11CheckCaptures, ToleranceTypedIntoItsDialogShowsInTheCheck)
+{
+    ASSERT_TRUE(command("ctrl+shift+t", "Tolerance of", {keysIntoDialog({"Return"}, "16")})) << status().toStdString();
+    EXPECT_EQ(status(), "Tolerance of the strict test: 16 in each of red, green and blue.");
+    ASSERT_TRUE(command("ctrl+t", "Copied test")) << status().toStdString();
+    EXPECT_EQ(status(),
+              "Copied test (step 2): 3 points; strict test (step 2, tolerance 16): 2 points. Smallest unique "
+              "step: 1. Robustness: an exact copy exists elsewhere.");
+    // Escape leaves the tolerance as it was.
+    const int steps = runWithModalSteps(
+        [&] {
+            if (realClick(form->statusText()) && realKey("ctrl+shift+t"))
+                QTest::qWait(1500);
+        },
+        {keysIntoDialog({"Escape"}, "200")});
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(form->tolerance(), 16);
+}
+
+TEST_F(X11CheckCaptures, ChecksAgainstAFileAndTheClipboardsPicture)
+{
+    TempFolder folder;
+    const std::string themed = folder.write("themed.bmp", encodeBmp(sceneShiftedBy(10)));
+    ASSERT_TRUE(command("ctrl+shift+o", "Against", {keysIntoDialog({"Return"}, QString::fromStdString(themed))}))
+        << status().toStdString();
+    EXPECT_EQ(status(), "Against themed.bmp: strict test (step 2) passes nowhere.");
+
+    // The same theme's capture on the clipboard, put there by another program.
+    if (QStandardPaths::findExecutable("xclip").isEmpty())
+        GTEST_SKIP() << "xclip is not installed";
+    const std::string png = folder.file("themed.png");
+    ASSERT_TRUE(imageOfBitmap(sceneShiftedBy(10)).save(QString::fromStdString(png), "PNG"));
+    ASSERT_EQ(
+        QProcess::execute("xclip", {"-selection", "clipboard", "-t", "image/png", "-i", QString::fromStdString(png)}),
+        0);
+    ASSERT_TRUE(command("ctrl+shift+t", "Tolerance of", {keysIntoDialog({"Return"}, "10")}));
+    ASSERT_TRUE(command("ctrl+shift+v", "Against")) << status().toStdString();
+    EXPECT_EQ(status(),
+              "Against the clipboard's picture: strict test (step 2, tolerance 10) passes at 2 points, the "
+              "picked one among them: (20, 20), (40, 10).");
+    QApplication::clipboard()->setText("done"); // xclip lets go once another program owns the clipboard
+}
+
+TEST_F(X11CheckCaptures, AtToleranceZeroTheCopiedTextsAreUnchanged)
+{
+    if (QStandardPaths::findExecutable("xclip").isEmpty())
+        GTEST_SKIP() << "xclip is not installed";
+    const PointPattern p = readPattern(*form->picture().bitmap(), kPicked, kRed, 2);
+    const struct {
+        const char* keys;
+        const char* status;
+        std::string text;
+    } copies[] = {
+        {"ctrl+shift+c", "Strict test (C++)", strictCppFragment(p)},
+        {"ctrl+shift+p", "Strict test (Python)", strictPythonFragment(p)},
+        {"ctrl+shift+a", "Strict test (AutoHotkey)", strictAutoHotkeyFragment(p, 60, 40)},
+        {"ctrl+shift+d", "The nine points", ninePointsData(p)},
+        {"ctrl+shift+y", "Strict test (pyautogui)", strictPyautoguiFragment(p, 60, 40)},
+    };
+    for (const auto& c : copies) {
+        form->statusText()->clear();
+        ASSERT_TRUE(command(c.keys, c.status)) << c.keys;
+        EXPECT_EQ(clipboardSeenByAnotherProgram().toStdString(), c.text) << c.keys;
+    }
+    // The exact texts, as the core's own tests pin them.
+    EXPECT_TRUE(strictCppFragment(p).find("&& c1==Image1->Canvas->Pixels[x-sz][y-sz]") != std::string::npos);
+    EXPECT_TRUE(ninePointsData(p).starts_with("20, 20, 255, #FF0000\n"));
 }
 
 } // namespace

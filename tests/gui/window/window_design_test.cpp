@@ -179,7 +179,8 @@ TEST_F(WindowDesign, MenusHoldTheirActionsInOrder)
         // A menu of its own for the pixel test checks; it moves no control.
         {"&Check",
          {"Check test", "Next match", "Previous match", "-", "Copy strict test (C++)", "Copy strict test (Python)",
-          "Copy strict test (AutoHotkey)", "Copy the nine points as data"}},
+          "Copy strict test (AutoHotkey)", "Copy the nine points as data", "Copy strict test (pyautogui)", "-",
+          "Tolerance...", "Check against picture...", "Check against clipboard picture", "Show marks"}},
         // The whole picture, beyond what Image1 shows; it moves no control either.
         {"&View", {"Picture window", "Find in whole picture"}},
         {"&Help", {"&Contents", "-", "&About"}},
