@@ -2,7 +2,8 @@
 // column-major loop of pixel reads and beside a pass that only sums the same pixel
 // bytes, and beside the fastest pass over them this code has: whole vectors loaded and
 // compared, with no pixel work at all (how fast this machine streams the picture).
-// Argument: bits per pixel, 24 or 32.
+// Argument: bits per pixel, 24 or 32. The same search over the whole of a 3840 x 2160
+// picture ("Find in whole picture") runs beside the plain pass over its bytes.
 
 #include <benchmark/benchmark.h>
 
@@ -23,9 +24,9 @@ namespace {
 // bit of every pixel and searching for an odd red.
 constexpr TColor kAbsent = makeTColor(0x81, 0x42, 0x24);
 
-Bitmap pictureWithoutColour(PixelFormat format)
+Bitmap pictureWithoutColour(PixelFormat format, std::int32_t width = kSearchColumns, std::int32_t height = kSearchRows)
 {
-    Bitmap bitmap = Bitmap::create(kSearchColumns, kSearchRows, format).value();
+    Bitmap bitmap = Bitmap::create(width, height, format).value();
     std::mt19937 random(20261217);
     for (std::uint8_t& byte : bitmap.bytes())
         byte = static_cast<std::uint8_t>(random());
@@ -38,13 +39,19 @@ Bitmap pictureWithoutColour(PixelFormat format)
 
 PixelFormat formatOf(const benchmark::State& state) { return static_cast<PixelFormat>(state.range(0)); }
 
-using Search = std::optional<Point> (*)(const Bitmap&, TColor) noexcept;
+using Search = std::optional<Point> (*)(const Bitmap&, TColor, SearchArea) noexcept;
 
-void timeSearch(benchmark::State& state, Search search)
+const Bitmap& picture4k()
 {
-    const Bitmap bitmap = pictureWithoutColour(formatOf(state));
+    static const Bitmap bitmap = pictureWithoutColour(PixelFormat::Bits24, 3840, 2160);
+    return bitmap;
+}
+
+void timeSearch(benchmark::State& state, Search search, SearchArea area = SearchArea::Image1)
+{
+    const Bitmap& bitmap = area == SearchArea::Image1 ? pictureWithoutColour(formatOf(state)) : picture4k();
     for (auto _ : state) {
-        auto found = search(bitmap, kAbsent);
+        auto found = search(bitmap, kAbsent, area);
         benchmark::DoNotOptimize(found);
         if (found)
             state.SkipWithError("the colour should be absent");
@@ -56,9 +63,10 @@ void BM_Search(benchmark::State& state) { timeSearch(state, findColour); }
 
 void BM_SearchNaive(benchmark::State& state) { timeSearch(state, findColourByPixelReads); }
 
-void BM_MemoryPass(benchmark::State& state)
+void BM_SearchWhole(benchmark::State& state) { timeSearch(state, findColour, SearchArea::WholePicture); }
+
+void sumPixelBytes(benchmark::State& state, const Bitmap& bitmap)
 {
-    const Bitmap bitmap = pictureWithoutColour(formatOf(state));
     const std::size_t rowBytes = static_cast<std::size_t>(bitmap.width())
         * static_cast<std::size_t>(bitsPerPixel(bitmap.format()) / 8);
     for (auto _ : state) {
@@ -72,6 +80,10 @@ void BM_MemoryPass(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bitmap.bytes().size()));
 }
+
+void BM_MemoryPass(benchmark::State& state) { sumPixelBytes(state, pictureWithoutColour(formatOf(state))); }
+
+void BM_MemoryPassWhole(benchmark::State& state) { sumPixelBytes(state, picture4k()); }
 
 // Built for wide vectors as the search itself is.
 HEXOPAL_WIDE_VECTORS
@@ -101,3 +113,5 @@ BENCHMARK(BM_Search)->Arg(24)->Arg(32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SearchNaive)->Arg(24)->Arg(32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MemoryPass)->Arg(24)->Arg(32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MemoryStream)->Arg(24)->Arg(32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchWhole)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MemoryPassWhole)->Unit(benchmark::kMicrosecond);

@@ -11,14 +11,15 @@ namespace {
 
 // The picture filter as the dialog shows it, and as Qt reads it: Qt's dialog takes
 // the patterns of an entry apart at spaces only, so the first entry's patterns,
-// shown with semicolons, are given to it with spaces.
+// shown with semicolons, are given to it with spaces. "All" also lists PNG pictures,
+// which open like the others, while the five entries shown stay as designed.
 struct FilterEntry {
     const char* shown;
     const char* patterns;
 };
 
 constexpr FilterEntry kPictureFilter[] = {
-    {"All (*.bmp;*.ico;*.emf;*.wmf)", "All (*.bmp *.ico *.emf *.wmf)"},
+    {"All (*.bmp;*.ico;*.emf;*.wmf)", "All (*.bmp *.ico *.emf *.wmf *.png)"},
     {"Bitmaps (*.bmp)", "Bitmaps (*.bmp)"},
     {"Icons (*.ico)", "Icons (*.ico)"},
     {"Enhanced Metafiles (*.emf)", "Enhanced Metafiles (*.emf)"},

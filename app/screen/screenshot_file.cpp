@@ -8,7 +8,7 @@
 
 #include "base/error_text.h"
 #include "base/messages.h"
-#include "screen/png_rows.h"
+#include "formats/png_codec.h"
 #include "screen/screen_image.h"
 
 namespace {
@@ -32,22 +32,18 @@ hexopal::Status copyScreenshotFile(const QString& path, hexopal::Bitmap& buffer)
     const hexopal::Error notPng = hexopal::makeError(hexopal::formatMessage(hexopal::kScreenshotNotPng, name));
     if (!bytes.startsWith(QByteArray::fromRawData(kPngSignature, sizeof kPngSignature - 1)))
         return notPng;
-    PngRows png({reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
-    if (!png.ok())
-        return notPng;
-
     // Only the rows the grab takes are decoded, all of them before the buffer changes.
-    const std::int32_t width = std::min(png.width(), buffer.width());
-    const std::int32_t height = std::min(png.height(), buffer.height());
-    const std::size_t rowBytes = static_cast<std::size_t>(png.width()) * 3;
-    std::vector<std::uint8_t> rows(rowBytes * static_cast<std::size_t>(height));
-    for (std::int32_t y = 0; y < height; ++y)
-        if (!png.readRow(rows.data() + rowBytes * static_cast<std::size_t>(y)))
-            return notPng;
-    ServerImageFormat bgr; // blue, green, red bytes, rows packed
-    bgr.bitsPerPixel = 24;
-    bgr.scanlinePad = 8;
-    return copyScreenImage(rows, rowBytes, bgr, width, height, buffer);
+    const hexopal::Result<hexopal::Bitmap> png = hexopal::decodePngTop(
+        {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())},
+        buffer.height());
+    if (!png || png->empty())
+        return notPng;
+    // Black where the picture is smaller than the grab, as on a smaller screen.
+    const std::int32_t width = std::min(png->width(), buffer.width());
+    const std::int32_t height = std::min(png->height(), buffer.height());
+    buffer.fill({0, 0, buffer.width(), buffer.height()}, kOffScreenColour);
+    buffer.copyRect({0, 0, width, height}, *png, {0, 0, width, height});
+    return {};
 }
 
 bool removeScreenshotFile(const QString& path, std::chrono::system_clock::time_point asked)

@@ -1,29 +1,55 @@
 #include "widgets/picture_view.h"
 
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "drawing/bitmap_image.h"
 #include "drawing/graphic_drawing.h"
 #include "image/view_zoom.h"
 #include "widgets/check_marks.h"
 
-PictureView::PictureView(QWidget* parent, const hexopal::PictureSurface& picture) : QWidget(parent), picture_(picture)
+PictureView::PictureView(QWidget* parent, const hexopal::PictureSurface& picture, Extent extent)
+    : QWidget(parent), picture_(picture), extent_(extent)
 {
-    setFixedSize(kWidth, kHeight);
+    fitExtent();
     // The live readout follows the pointer without a button held.
     setMouseTracking(true);
 }
 
+QSize PictureView::extentAt1x() const
+{
+    if (extent_ == Extent::Image1)
+        return {kWidth, kHeight};
+    if (const hexopal::Graphic* graphic = picture_.graphic())
+        return {graphic->width, graphic->height};
+    return {picture_.bitmap()->width(), picture_.bitmap()->height()};
+}
+
+void PictureView::fitExtent() { setFixedSize(extentAt1x() * zoom_); }
+
 void PictureView::setZoom(int zoom)
 {
     zoom_ = hexopal::zoomStep(zoom, 0);
-    setFixedSize(kWidth * zoom_, kHeight * zoom_);
+    fitExtent();
     update();
+}
+
+void PictureView::setMarkedPoint(std::optional<hexopal::Point> point)
+{
+    if (marked_)
+        update(pixelRect(*marked_).adjusted(-3, -3, 3, 3));
+    marked_ = point;
+    if (marked_)
+        update(pixelRect(*marked_).adjusted(-3, -3, 3, 3));
 }
 
 hexopal::Point PictureView::picturePoint(QPointF position) const
@@ -100,33 +126,87 @@ void PictureView::paintEvent(QPaintEvent* event)
     const QImage& image = bitmapImage();
     if (image.isNull())
         return;
-    if (zoom_ == 1)
-        painter.drawImage(QPointF(0, 0), image);
-    else
+    if (zoom_ == 1) {
+        const QRect source = event->rect().intersected(image.rect());
+        painter.drawImage(source.topLeft(), image, source);
+    } else {
         drawMagnified(painter, image, event->rect());
+    }
     paintCheckOverlay(painter, event->rect());
+    if (marked_) {
+        // Black inside white, seen on any colour, around the pixel's square.
+        const QRectF square = pictureToView(QRectF(marked_->x, marked_->y, 1, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawRect(square.adjusted(-1.5, -1.5, 0.5, 0.5));
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRect(square.adjusted(-2.5, -2.5, 1.5, 1.5));
+    }
+}
+
+// The faint grey of the pixel grid from kPixelGridZoom, blended over a pixel.
+constexpr int kGridGrey = 128;
+constexpr int kGridAlpha = 72;
+
+static QRgb withGrid(QRgb pixel)
+{
+    const auto blend = [](int c) { return (c * (255 - kGridAlpha) + kGridGrey * kGridAlpha + 127) / 255; };
+    return qRgb(blend(qRed(pixel)), blend(qGreen(pixel)), blend(qBlue(pixel)));
+}
+
+// Each picture pixel made a zoom x zoom square by plain copies, for the part of the
+// view given (which lies inside the magnified picture), with the pixel grid blended
+// along the squares' top and left edges when asked: the painter's own scaling of an
+// image and its lines cost many times an unscaled drawing. The buffer is kept
+// between drawings.
+static void magnifyInto(QImage& buffer, const QImage& image, const QRect& part, int zoom, bool grid)
+{
+    if (buffer.size() != part.size() || buffer.format() != QImage::Format_RGB32)
+        buffer = QImage(part.size(), QImage::Format_RGB32);
+    const std::size_t rowBytes = static_cast<std::size_t>(part.width()) * sizeof(QRgb);
+    const auto stride = static_cast<std::size_t>(buffer.bytesPerLine());
+    std::uint8_t* rows = buffer.bits(); // once: each scanLine() would ask whether to detach
+    const int firstColumn = part.left() / zoom;
+    const int lastColumn = part.right() / zoom;
+    std::vector<QRgb> plain(static_cast<std::size_t>(part.width())); // one picture row, magnified
+    for (int y = 0; y < part.height(); ++y) {
+        const int viewY = part.top() + y;
+        auto* out = reinterpret_cast<QRgb*>(rows + stride * static_cast<std::size_t>(y));
+        const bool topEdge = viewY % zoom == 0;
+        if (y == 0 || topEdge) {
+            const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(viewY / zoom));
+            // The first and last squares may be cut by the part's edges.
+            QRgb* at = plain.data();
+            for (int column = firstColumn; column <= lastColumn; ++column) {
+                const int from = std::max(column * zoom, part.left());
+                const int to = std::min(column * zoom + zoom, part.right() + 1);
+                at = std::fill_n(at, to - from, in[column]);
+            }
+        }
+        if (grid && topEdge) {
+            std::transform(plain.begin(), plain.end(), out, withGrid);
+            continue;
+        }
+        std::memcpy(out, plain.data(), rowBytes);
+        if (grid)
+            for (int x = (zoom - part.left() % zoom) % zoom; x < part.width(); x += zoom)
+                out[x] = withGrid(out[x]);
+    }
 }
 
 // Only the picture pixels the exposed area shows are drawn, so that a 16x view costs
 // no more than the unscaled one.
 void PictureView::drawMagnified(QPainter& painter, const QImage& image, const QRect& exposed)
 {
-    const hexopal::Point first = picturePoint(exposed.topLeft());
-    const hexopal::Point last = picturePoint(exposed.bottomRight());
-    const QRect source = QRect(QPoint(first.x, first.y), QPoint(last.x, last.y)).intersected(image.rect());
-    if (source.isEmpty())
+    const QRect part = exposed.intersected(QRect(0, 0, image.width() * zoom_, image.height() * zoom_));
+    if (part.isEmpty())
         return;
-    const QRect target(pixelRect({source.left(), source.top()}).topLeft(), source.size() * zoom_);
-    // Without smooth transformation the painter repeats each pixel: nearest neighbour.
+    magnifyInto(magnified_,
+                image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32), part,
+                zoom_, zoom_ >= hexopal::kPixelGridZoom);
+    // At a fractional screen scale the painter still repeats pixels, never blends them.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(target, image, source);
-    if (zoom_ < hexopal::kPixelGridZoom)
-        return;
-    painter.setPen(QPen(QColor(128, 128, 128, 72), 0));
-    for (int x = source.left(); x <= source.right() + 1; ++x)
-        painter.drawLine(QPointF(x * zoom_, target.top()), QPointF(x * zoom_, target.bottom() + 1));
-    for (int y = source.top(); y <= source.bottom() + 1; ++y)
-        painter.drawLine(QPointF(target.left(), y * zoom_), QPointF(target.right() + 1, y * zoom_));
+    painter.drawImage(part.topLeft(), magnified_);
 }
 
 // Qt rounds an event's position in a child widget to whole logical pixels, so at a
@@ -184,6 +264,7 @@ void PictureView::hoverAgain()
 
 void PictureView::pictureChanged()
 {
+    fitExtent();
     if (overlay_ != nullptr && checkOverlay() == nullptr)
         clearCheckOverlay();
     update();
@@ -220,4 +301,36 @@ void PictureView::wheelEvent(QWheelEvent* event)
     }
     event->accept();
     emit zoomRequested(delta > 0 ? 1 : -1, positionOf(event));
+}
+
+void zoomInScrollBox(QScrollArea& box, PictureView& view, int zoom, QPointF about)
+{
+    const int old = view.zoom();
+    if (zoom == old)
+        return;
+    QScrollBar* h = box.horizontalScrollBar();
+    QScrollBar* v = box.verticalScrollBar();
+    // The pointer keeps its distance from the viewport's edges, and the picture point
+    // under it stays under it.
+    const int x = hexopal::scrollAfterZoom(h->value(), about.x() - h->value(), old, zoom);
+    const int y = hexopal::scrollAfterZoom(v->value(), about.y() - v->value(), old, zoom);
+    view.setZoom(zoom);
+    h->setValue(x);
+    v->setValue(y);
+}
+
+void zoomAboutPointer(QScrollArea& box, PictureView& view, int steps)
+{
+    QWidget* viewport = box.viewport();
+    QPoint at = viewport->mapFromGlobal(QCursor::pos());
+    if (!viewport->rect().contains(at))
+        at = viewport->rect().center();
+    zoomInScrollBox(box, view, steps == 0 ? 1 : hexopal::zoomStep(view.zoom(), steps),
+                    view.mapFrom(viewport, QPointF(at)));
+}
+
+void scrollToPixel(QScrollArea& box, const PictureView& view, hexopal::Point pixel, int margin)
+{
+    const QRect square = view.pixelRect(pixel);
+    box.ensureVisible(square.center().x(), square.center().y(), square.width() + margin, square.height() + margin);
 }

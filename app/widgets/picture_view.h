@@ -3,6 +3,8 @@
 // pixel at 1x and at any screen scale, or magnified 2x to 16x (nearest neighbour, a
 // faint pixel grid from 8x). Reports presses, the pointer's moves, arrow keys and
 // Ctrl+wheel as picture points and requests; the window decides what they do.
+// The picture window shows the whole picture through the same view, sized to the
+// picture instead of to Image1's 1024 x 768, with the picked point framed.
 
 #include <QImage>
 #include <QWidget>
@@ -12,6 +14,7 @@
 #include "image/picture_surface.h"
 #include "widgets/check_overlay.h"
 
+class QScrollArea;
 class QSinglePointEvent;
 
 class PictureView : public QWidget {
@@ -21,7 +24,12 @@ public:
     static constexpr int kWidth = 1024;
     static constexpr int kHeight = 768;
 
-    PictureView(QWidget* parent, const hexopal::PictureSurface& picture);
+    enum class Extent {
+        Image1, // 1024 x 768 at 1x, whatever the picture's size
+        WholePicture, // the picture's own size
+    };
+
+    PictureView(QWidget* parent, const hexopal::PictureSurface& picture, Extent extent = Extent::Image1);
 
     int zoom() const { return zoom_; }
     // Magnifies the view (1, 2, 4, 8 or 16); its size grows with it.
@@ -44,6 +52,9 @@ public:
     // Hidden marks stay hidden for later checks too, until shown again.
     void setMarksShown(bool shown);
     bool marksShown() const { return marksShown_; }
+
+    // A frame around one picture pixel (the pick in the picture window), or none.
+    void setMarkedPoint(std::optional<hexopal::Point> point);
 
     // The picture was replaced or drawn on: repaint, and tell again the pixel under a
     // pointer that rests over the view.
@@ -72,6 +83,9 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // The view's size at 1x: Image1's, or the picture's.
+    QSize extentAt1x() const;
+    void fitExtent();
     QPointF positionOf(const QSinglePointEvent* event) const;
     QPointF offsetInWindow() const;
     // Scrolling, zooming and a new picture change the pixel under a pointer that stays
@@ -82,10 +96,25 @@ private:
     void paintCheckOverlay(QPainter& painter, const QRect& exposed);
 
     const hexopal::PictureSurface& picture_;
+    Extent extent_;
+    std::optional<hexopal::Point> marked_;
     QImage image_;
+    QImage magnified_; // the exposed part at the zoom, kept for the next drawing
     std::uint64_t imageRevision_ = ~std::uint64_t{0};
     int zoom_ = 1;
     std::optional<QPointF> hoverInWindow_; // while the pointer is over the view
     std::shared_ptr<const CheckOverlay> overlay_;
     bool marksShown_ = true;
 };
+
+// Zooms the view inside its scroll box so that the picture point under `about` (a
+// position in the view) stays under it.
+void zoomInScrollBox(QScrollArea& box, PictureView& view, int zoom, QPointF about);
+
+// Zooms a step in or out (steps 1 or -1), or back to 1x (steps 0), about the pointer
+// when it is over the box, else about the middle of what the box shows.
+void zoomAboutPointer(QScrollArea& box, PictureView& view, int steps);
+
+// Scrolls the box, as little as it can, until the picture pixel shows with its own
+// size and a margin around it.
+void scrollToPixel(QScrollArea& box, const PictureView& view, hexopal::Point pixel, int margin);

@@ -95,7 +95,7 @@ void TForm1::ActionCheckTestExecute()
     if (hexopal::strictNeedsUniqueStep(found.strict))
         found.uniqueStep = hexopal::smallestUniqueStep(bitmap, pattern->point, pattern->centre, pattern->tolerance);
     found.robustness = hexopal::strictRobustness(bitmap, *pattern);
-    ui.Image1->setCheckOverlay(std::move(overlay));
+    setCheckMarks(std::move(overlay));
     showCheckStatus(QString::fromStdString(hexopal::checkSummary(found)));
 }
 
@@ -118,12 +118,16 @@ void TForm1::stepToMatch(bool forward)
     const QRectF at = ui.Image1->pictureToView(QRectF(to->x, to->y, 1, 1));
     scrollBox()->ensureVisible(static_cast<int>(at.center().x()), static_cast<int>(at.center().y()), 40, 40);
     const bool strict = overlay->strict.passes(*to);
+    const QString shown = outsideImage1(*to) ? u' ' + QString::fromLatin1(hexopal::kShownInPictureWindow) : QString();
+    if (!shown.isEmpty())
+        showInPictureWindow(*to);
     showCheckStatus(QString::fromLatin1(hexopal::kMatchAt)
                         .arg(overlay->copied.rank(*to) + 1)
                         .arg(overlay->copied.count())
                         .arg(to->x)
                         .arg(to->y)
-                        .arg(QString::fromLatin1(strict ? hexopal::kMatchStrictPasses : hexopal::kMatchStrictFails)));
+                        .arg(QString::fromLatin1(strict ? hexopal::kMatchStrictPasses : hexopal::kMatchStrictFails))
+                    + shown);
 }
 
 void TForm1::ActionNextMatchExecute() { stepToMatch(true); }

@@ -64,7 +64,12 @@ void TForm1::Button5Click()
     const Hourglass hourglass;
     const hexopal::TColor wanted = ui.Shape_value_to_find->brushColour();
     const hexopal::Bitmap& bitmap = *unwrap(picture_.drawingAccess());
-    const std::optional<hexopal::Point> found = hexopal::findColour(bitmap, wanted);
+    showFound(bitmap, hexopal::findColour(bitmap, wanted));
+}
+
+// The found readouts and swatch, which the copy buttons beside them copy.
+void TForm1::showFound(const hexopal::Bitmap& bitmap, std::optional<hexopal::Point> found)
+{
     if (found) {
         const hexopal::TColor colour = bitmap.pixel(found->x, found->y);
         showColour(ui.Edit_found_color, ui.ShapeColorFound, colour);
@@ -130,5 +135,5 @@ void TForm1::BitBtn12Click()
     const std::int32_t height = picture_.height();
     const std::int32_t width = picture_.width();
     picture_.fill(hexopal::Rect{0, 0, width, height});
-    image()->pictureChanged();
+    pictureRedrawn();
 }

@@ -173,6 +173,11 @@ const ActionSpec kActions[] = {
      hexopal::kShowMarksTip, true},
     {"ActionStrictPyautogui", &U::ActionStrictPyautogui, hexopal::kStrictPyautoguiCaption, "Ctrl+Shift+Y", &TForm1::ActionStrictPyautoguiExecute,
      hexopal::kStrictPyautoguiTip},
+    // The whole picture, whatever its size; Image1 keeps showing its top-left 1024 x 768.
+    {"ActionPictureWindow", &U::ActionPictureWindow, "Picture window", "F4", &TForm1::ActionPictureWindowExecute,
+     "Show the whole picture in a window of its own, where a press picks as on Image1"},
+    {"ActionFindInWholePicture", &U::ActionFindInWholePicture, "Find in whole picture", "Ctrl+Shift+F", &TForm1::ActionFindInWholePictureExecute,
+     "Find the first point of the value to find in the whole picture, column by column, as Find POINT does in Image1"},
 };
 
 const MenuItemSpec kFileItems[] = {
@@ -187,12 +192,15 @@ const MenuItemSpec kCheckItems[] = {
     {"StrictPyautogui1", &U::ActionStrictPyautogui},  {"N5", nullptr},
     {"Tolerance1", &U::ActionTolerance},              {"CheckAgainstPicture1", &U::ActionCheckAgainstPicture},
     {"CheckAgainstClipboard1", &U::ActionCheckAgainstClipboard}, {"ShowMarks1", &U::ActionShowMarks}};
+const MenuItemSpec kViewItems[] = {
+    {"PictureWindow1", &U::ActionPictureWindow}, {"FindInWholePicture1", &U::ActionFindInWholePicture}};
 const MenuItemSpec kHelpItems[] = {{"Contents1", &U::ActionContents}, {"N3", nullptr}, {"About1", &U::ActionAbout}};
 
 const MenuSpec kMenus[] = {
     {"File1", &U::File1, "File", kFileItems},
     {"Edit1", &U::Edit1, "Edit", kEditItems},
     {"Check1", &U::Check1, "&Check", kCheckItems},
+    {"View1", &U::View1, "&View", kViewItems},
     {"Help1", &U::Help1, "&Help", kHelpItems},
 };
 // clang-format on

@@ -24,6 +24,7 @@
 #include "window/clipboard_picture.h"
 #include "window/desktop_design.h"
 #include "window/error_display.h"
+#include "window/picture_window.h"
 #include "window/tform1.h"
 
 namespace {
@@ -40,7 +41,7 @@ QString droppedFile(const QMimeData* data)
 void TForm1::wireImage1()
 {
     connect(ui.Image1, &PictureView::pressed, this, [this](Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) {
-        ui.Image1->clearCheckOverlay(); // the marks of a check last until the next press
+        clearCheckMarks(); // the marks of a check last until the next press
         runHandler(this, [&] { Image1MouseDown(b, m, x, y); });
     });
     connect(ui.Image1, &PictureView::hovered, this, &TForm1::Image1MouseMove);
@@ -87,51 +88,22 @@ void TForm1::Image1KeyNudge(int dx, int dy)
                                          std::min(bitmap->height(), PictureView::kHeight));
     if (!to)
         return;
-    ui.Image1->clearCheckOverlay(); // a nudge is a press elsewhere
+    clearCheckMarks(); // a nudge is a press elsewhere
     Image1MouseDown(Qt::NoButton, Qt::NoModifier, to->x, to->y);
-    const QRect square = ui.Image1->pixelRect(*to);
-    scrollBox()->ensureVisible(square.center().x(), square.center().y(), square.width() + 8, square.height() + 8);
+    scrollToPixel(*scrollBox(), *ui.Image1, *to, 8);
 }
 
-void TForm1::Image1Zoom(int zoom, QPointF about)
-{
-    const int old = ui.Image1->zoom();
-    if (zoom == old)
-        return;
-    QScrollBar* h = scrollBox()->horizontalScrollBar();
-    QScrollBar* v = scrollBox()->verticalScrollBar();
-    // The pointer keeps its distance from the viewport's edges, and the picture point
-    // under it stays under it.
-    const int x = hexopal::scrollAfterZoom(h->value(), about.x() - h->value(), old, zoom);
-    const int y = hexopal::scrollAfterZoom(v->value(), about.y() - v->value(), old, zoom);
-    ui.Image1->setZoom(zoom);
-    h->setValue(x);
-    v->setValue(y);
-}
+void TForm1::Image1Zoom(int zoom, QPointF about) { zoomInScrollBox(*scrollBox(), *ui.Image1, zoom, about); }
 
 // The keyboard zooms about the pointer when it is over the picture, else about the
 // middle of what is shown.
-void TForm1::zoomAboutPointer(int steps)
-{
-    QWidget* viewport = scrollBox()->viewport();
-    QPoint at = viewport->mapFromGlobal(QCursor::pos());
-    if (!viewport->rect().contains(at))
-        at = viewport->rect().center();
-    Image1Zoom(steps == 0 ? 1 : hexopal::zoomStep(ui.Image1->zoom(), steps), ui.Image1->mapFrom(viewport, QPointF(at)));
-}
+void TForm1::zoomAboutPointer(int steps) { ::zoomAboutPointer(*scrollBox(), *ui.Image1, steps); }
 
 void TForm1::ActionZoomInExecute() { zoomAboutPointer(1); }
 void TForm1::ActionZoomOutExecute() { zoomAboutPointer(-1); }
 void TForm1::ActionZoomResetExecute() { zoomAboutPointer(0); }
 
-void TForm1::Image1MouseMove(int x, int y)
-{
-    // Read without drawing access: hovering over an icon shows nothing and no error.
-    const hexopal::Bitmap* bitmap = picture_.bitmap();
-    const hexopal::TColor colour = bitmap != nullptr ? bitmap->pixel(x, y) : hexopal::kNoColour;
-    showLiveReadout(colour == hexopal::kNoColour ? QString()
-                                                 : QString::fromStdString(hexopal::liveReadoutText({x, y}, colour)));
-}
+void TForm1::Image1MouseMove(int x, int y) { showLiveReadout(liveReadoutAt(picture_, {x, y})); }
 
 void TForm1::EditPastePictureExecute()
 {

@@ -32,7 +32,7 @@ void TForm1::showNewPicture()
 {
     scrollBox()->verticalScrollBar()->setValue(0);
     scrollBox()->horizontalScrollBar()->setValue(0);
-    image()->pictureChanged();
+    pictureRedrawn();
 }
 
 void TForm1::ActionSaveExecute()

@@ -30,6 +30,7 @@ void TForm1::Image1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int 
     ui.Edit_B->setText(decimalText(hexopal::blueOf(colour)));
     if (ui.CheckBox_catch_color->isChecked())
         CaptureNeighbourhood(X, Y);
+    followPick();
 }
 
 void TForm1::CaptureNeighbourhood(int X, int Y)

@@ -43,7 +43,7 @@ void TForm1::Button1Click()
     unwrap(picture_.copyRect(kGrabRect, source, kGrabRect));
     if (hidden)
         hidden->restore();
-    image()->pictureChanged();
+    pictureRedrawn();
 }
 
 void TForm1::Button2Click()

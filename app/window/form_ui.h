@@ -151,6 +151,8 @@ struct FormUi {
     QAction* ActionCheckAgainstClipboard = nullptr;
     QAction* ActionShowMarks = nullptr;
     QAction* ActionStrictPyautogui = nullptr;
+    QAction* ActionPictureWindow = nullptr;
+    QAction* ActionFindInWholePicture = nullptr;
     // The desktop extras' actions.
     QAction* EditPastePicture = nullptr;
     QAction* EditCopyHex = nullptr;
@@ -163,5 +165,6 @@ struct FormUi {
     QMenu* File1 = nullptr;
     QMenu* Edit1 = nullptr;
     QMenu* Check1 = nullptr;
+    QMenu* View1 = nullptr;
     QMenu* Help1 = nullptr;
 };

@@ -23,6 +23,7 @@
 #include "widgets/single_choice_list.h"
 #include "widgets/swatch.h"
 #include "window/error_display.h"
+#include "window/picture_window.h"
 #include "window/status_text.h"
 
 std::int32_t LastPickX = 0;

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "check/point_pattern.h"
@@ -22,6 +23,8 @@ class PictureView;
 class Swatch;
 class ColourDialog;
 class PictureDialog;
+class PictureWindow;
+struct CheckOverlay;
 
 // The last pick whose pixel read gave a colour; 0 at start.
 extern std::int32_t LastPickX;
@@ -111,6 +114,16 @@ public:
     void ActionShowMarksExecute();
     int tolerance() const { return tolerance_; }
 
+    // The whole picture: its own window, and "Find POINT" over all of it.
+    void ActionPictureWindowExecute();
+    void ActionFindInWholePictureExecute();
+    // A press and the arrow keys in the picture window, as on Image1 at that point,
+    // but over the whole picture.
+    void PictureWindowMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int X, int Y);
+    void PictureWindowKeyNudge(int dx, int dy);
+    // The picture window, or null while it has never been opened.
+    PictureWindow* pictureWindow() const { return pictureWindow_.get(); }
+
     // Menu.
     void ActionExitExecute(); // "E&xit"
     void ActionContentsExecute(); // "&Contents"
@@ -135,6 +148,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -153,6 +167,17 @@ private:
     void orderTabs();
     // Brings the picture's top-left corner into view after a new picture.
     void showNewPicture();
+    // The picture was replaced or drawn on: both views show it again.
+    void pictureRedrawn();
+    // The marks of a check, on both views.
+    void setCheckMarks(std::shared_ptr<const CheckOverlay> overlay);
+    void clearCheckMarks();
+    // After a pick: the picture window frames the picked point and scrolls to it.
+    void followPick();
+    // Opens the picture window, or brings it to the front, scrolled to the point.
+    void showInPictureWindow(hexopal::Point point);
+    // The found readouts and swatch of "Find POINT", for a search's answer.
+    void showFound(const hexopal::Bitmap& bitmap, std::optional<hexopal::Point> found);
     void zoomAboutPointer(int steps);
     QWidget* makeControl(const struct ControlSpec& spec, QWidget* parent);
     QScrollArea* buildPictureArea(QWidget* parent);
@@ -185,4 +210,8 @@ private:
     QLabel* statusText_ = nullptr;
     QLabel* liveReadout_ = nullptr;
     QString draggedFile_; // the file a drag over the window carries
+    std::unique_ptr<PictureWindow> pictureWindow_; // a top-level window of its own
 };
+
+// Whether a picture point lies outside what Image1 shows (its top-left 1024 x 768).
+bool outsideImage1(hexopal::Point point);

@@ -16,6 +16,8 @@ inline constexpr const char* kScanLineOutOfRange = "Scan line index out of range
 inline constexpr const char* kBitmapNotValid = "Bitmap image is not valid";
 inline constexpr const char* kIconNotValid = "Icon image is not valid";
 inline constexpr const char* kMetafileNotValid = "Metafile is not valid";
+inline constexpr const char* kPngNotValid = "PNG image is not valid";
+inline constexpr const char* kPngFileNotValid = "PNG image %s is not valid";
 inline constexpr const char* kUnknownExtension = "Unknown picture file extension (.%s)";
 inline constexpr const char* kCannotOpenFile = "Cannot open file %s";
 inline constexpr const char* kCannotCreateFile = "Cannot create file %s";
@@ -61,6 +63,11 @@ inline constexpr const char* kStatusTestFor = "Start Test FOR...";
 inline constexpr const char* kStatusSavedTo = "Ok save to "; // followed by the file name
 // The user cancelled the desktop portal's screenshot: a note, not an error.
 inline constexpr const char* kScreenshotCancelled = "Screen capture cancelled";
+
+// The picture window and the search of the whole picture.
+inline constexpr const char* kPictureWindowTitle = "Hexopal - whole picture";
+inline constexpr const char* kFoundAt = "Found at %s."; // the point as "X 3839, Y 2159"
+inline constexpr const char* kShownInPictureWindow = "Outside Image1: shown in the picture window.";
 
 // Errors of Edit > Paste picture.
 inline constexpr const char* kNoClipboardImage = "The clipboard holds no image";

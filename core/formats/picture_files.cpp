@@ -9,6 +9,7 @@
 #include "formats/bmp_codec.h"
 #include "formats/icon_reader.h"
 #include "formats/metafile_check.h"
+#include "formats/png_codec.h"
 #include "formats/whole_file.h"
 #include "formats/wmf_writer.h"
 
@@ -21,11 +22,12 @@ struct KindOfExtension {
     PictureFileKind kind;
 };
 
-constexpr std::array<KindOfExtension, 4> kKinds{{
+constexpr std::array<KindOfExtension, 5> kKinds{{
     {"wmf", PictureFileKind::Wmf},
     {"emf", PictureFileKind::Emf},
     {"ico", PictureFileKind::Icon},
     {"bmp", PictureFileKind::Bitmap},
+    {"png", PictureFileKind::Png},
 }};
 
 bool equalIgnoringCase(std::string_view a, std::string_view b)
@@ -39,6 +41,11 @@ Result<LoadedPicture> graphicOf(GraphicFormat format, std::span<const std::uint8
                                 std::int32_t height)
 {
     return LoadedPicture{Graphic{format, std::vector<std::uint8_t>(bytes.begin(), bytes.end()), width, height}};
+}
+
+Result<Bitmap> drawingOf(const Graphic& graphic, const MetafileRasteriser& rasterise)
+{
+    return rasterise ? rasterise(graphic) : Result<Bitmap>(makeError(kMetafileNotValid, ErrorKind::MetafileNotValid));
 }
 
 } // namespace
@@ -59,13 +66,20 @@ std::optional<PictureFileKind> pictureKindOf(std::string_view extension)
     return std::nullopt;
 }
 
-Result<LoadedPicture> loadPictureBytes(PictureFileKind kind, std::span<const std::uint8_t> bytes)
+Result<LoadedPicture> loadPictureBytes(PictureFileKind kind, std::span<const std::uint8_t> bytes,
+                                       std::string_view fileName)
 {
     if (bytes.size() > kMaxFileBytes)
         return makeError(kOutOfMemory);
     switch (kind) {
     case PictureFileKind::Bitmap: {
         Result<Bitmap> bitmap = decodeBmp(bytes);
+        if (!bitmap)
+            return bitmap.error();
+        return LoadedPicture{std::move(bitmap).value()};
+    }
+    case PictureFileKind::Png: {
+        Result<Bitmap> bitmap = decodePng(bytes, fileName);
         if (!bitmap)
             return bitmap.error();
         return LoadedPicture{std::move(bitmap).value()};
@@ -97,7 +111,7 @@ Result<LoadedPicture> readPictureFile(const std::string& fileName, const Graphic
     const Result<std::vector<std::uint8_t>> bytes = readWholeFile(fileName);
     if (!bytes)
         return bytes.error();
-    Result<LoadedPicture> loaded = loadPictureBytes(*kind, *bytes);
+    Result<LoadedPicture> loaded = loadPictureBytes(*kind, *bytes, fileName);
     if (auto* graphic = loaded ? std::get_if<Graphic>(&*loaded) : nullptr; graphic != nullptr && check)
         if (const Status checked = check(*graphic); !checked)
             return checked.error();
@@ -116,7 +130,16 @@ Status loadPicture(PictureSurface& picture, const std::string& fileName, const G
 Result<std::vector<std::uint8_t>> pictureFileBytes(const PictureSurface& picture, std::string_view fileName,
                                                    const MetafileRasteriser& rasterise)
 {
-    if (const Bitmap* bitmap = picture.bitmap())
+    const Bitmap* bitmap = picture.bitmap();
+    if (pictureKindOf(pictureExtension(fileName)) == PictureFileKind::Png) {
+        if (bitmap != nullptr)
+            return encodePng(*bitmap);
+        const Result<Bitmap> drawing = drawingOf(*picture.graphic(), rasterise);
+        if (!drawing)
+            return drawing.error();
+        return encodePng(*drawing);
+    }
+    if (bitmap != nullptr)
         return encodeBmp(*bitmap);
     const Graphic& graphic = *picture.graphic();
     const bool toWmf = equalIgnoringCase(pictureExtension(fileName), "wmf");
@@ -124,8 +147,7 @@ Result<std::vector<std::uint8_t>> pictureFileBytes(const PictureSurface& picture
         return graphic.bytes;
     if (graphic.width > kMaxWmfSide || graphic.height > kMaxWmfSide)
         return makeError(kStreamWriteError);
-    Result<Bitmap> drawing = rasterise ? rasterise(graphic)
-                                       : Result<Bitmap>(makeError(kMetafileNotValid, ErrorKind::MetafileNotValid));
+    const Result<Bitmap> drawing = drawingOf(graphic, rasterise);
     if (!drawing)
         return drawing.error();
     return wmfHoldingBitmap(*drawing);

@@ -17,20 +17,21 @@
 
 namespace hexopal {
 
-enum class PictureFileKind { Bitmap, Icon, Emf, Wmf };
+enum class PictureFileKind { Bitmap, Icon, Emf, Wmf, Png };
 
 // The text after the last "." of the name's last path component; empty when there is none.
 std::string_view pictureExtension(std::string_view fileName);
 
-// bmp, ico, emf and wmf in any case; anything else has no kind.
+// bmp, ico, emf, wmf and png in any case; anything else has no kind.
 std::optional<PictureFileKind> pictureKindOf(std::string_view extension);
 
 // A picture read from a file, before it takes the place of the shown one.
 using LoadedPicture = std::variant<Bitmap, Graphic>;
 
 // The bytes of a whole file decoded as a picture of the kind: the load without the
-// file read.
-Result<LoadedPicture> loadPictureBytes(PictureFileKind kind, std::span<const std::uint8_t> bytes);
+// file read. The file's name, when given, goes into the message of a damaged PNG.
+Result<LoadedPicture> loadPictureBytes(PictureFileKind kind, std::span<const std::uint8_t> bytes,
+                                       std::string_view fileName = {});
 
 // A further check of an icon or metafile by whoever will draw it, which may also
 // give a size to a metafile that has no physical size of its own.
@@ -47,10 +48,11 @@ Status loadPicture(PictureSurface& picture, const std::string& fileName, const G
 // an enhanced one.
 using MetafileRasteriser = std::function<Result<Bitmap>(const Graphic&)>;
 
-// The file's bytes for the picture saved under the name: a bitmap as a BMP file, an
-// icon as the bytes that were read, a metafile as read, except an enhanced metafile
-// saved under a name ending in ".wmf", which becomes a Windows metafile holding its
-// drawing as a bitmap.
+// The file's bytes for the picture saved under the name: under a name ending in
+// ".png" a PNG file of the bitmap or of the icon's or metafile's drawing; otherwise a
+// bitmap as a BMP file, an icon as the bytes that were read, a metafile as read,
+// except an enhanced metafile saved under a name ending in ".wmf", which becomes a
+// Windows metafile holding its drawing as a bitmap.
 Result<std::vector<std::uint8_t>> pictureFileBytes(const PictureSurface& picture, std::string_view fileName,
                                                    const MetafileRasteriser& rasterise);
 

@@ -40,10 +40,10 @@ bool hasMaskedWord(const std::uint8_t* words, std::size_t count, std::uint32_t m
 // smaller x, so it is searched only left of the band's best column so far (the first row
 // to reach a column holds that column's smallest y), and never right of the best column
 // another band has found.
-template <typename FirstInRow> std::optional<Point> walkRows(const Bitmap& bitmap, FirstInRow firstInRow)
+template <typename FirstInRow> std::optional<Point> walkRows(const Bitmap& bitmap, Point area, FirstInRow firstInRow)
 {
-    const std::int32_t rows = std::min(bitmap.height(), kSearchRows);
-    const std::int32_t columns = std::min(bitmap.width(), kSearchColumns);
+    const std::int32_t rows = std::min(bitmap.height(), area.y);
+    const std::int32_t columns = std::min(bitmap.width(), area.x);
     const auto band = [&](std::int32_t begin, std::int32_t end, const std::atomic<std::int32_t>& bestFound) {
         BandMatch best{columns, -1};
         for (std::int32_t y = begin; y < end; ++y) {
@@ -62,9 +62,9 @@ template <typename FirstInRow> std::optional<Point> walkRows(const Bitmap& bitma
     return Point{found.x, found.y};
 }
 
-template <typename PixelMatches> std::optional<Point> walkPixels(const Bitmap& bitmap, PixelMatches matches)
+template <typename PixelMatches> std::optional<Point> walkPixels(const Bitmap& bitmap, Point area, PixelMatches matches)
 {
-    return walkRows(bitmap, [&](const std::uint8_t* row, std::int32_t limit) {
+    return walkRows(bitmap, area, [&](const std::uint8_t* row, std::int32_t limit) {
         for (std::int32_t x = 0; x < limit; ++x)
             if (matches(row, x))
                 return x;
@@ -75,9 +75,10 @@ template <typename PixelMatches> std::optional<Point> walkPixels(const Bitmap& b
 // Like walkPixels, but each row is first tested as a whole by matcher.rowMayMatch, a
 // loop simple enough for the compiler to run on many pixels at once. It may raise a
 // false alarm but never misses a match; only rows that raise one are read pixel by pixel.
-template <typename Matcher> std::optional<Point> walkFilteredRows(const Bitmap& bitmap, const Matcher& matcher)
+template <typename Matcher>
+std::optional<Point> walkFilteredRows(const Bitmap& bitmap, Point area, const Matcher& matcher)
 {
-    return walkRows(bitmap, [&](const std::uint8_t* row, std::int32_t limit) {
+    return walkRows(bitmap, area, [&](const std::uint8_t* row, std::int32_t limit) {
         if (!matcher.rowMayMatch(row, limit))
             return limit;
         for (std::int32_t x = 0; x < limit; ++x)
@@ -88,10 +89,10 @@ template <typename Matcher> std::optional<Point> walkFilteredRows(const Bitmap& 
 }
 
 // 24 bits: three bytes blue, green, red, compared with the colour's own bytes.
-std::optional<Point> find24(const Bitmap& bitmap, TColor colour)
+std::optional<Point> find24(const Bitmap& bitmap, Point area, TColor colour)
 {
     const auto stored = static_cast<Stored24>(blueOf(colour) | greenOf(colour) << 8 | redOf(colour) << 16);
-    return walkRows(bitmap,
+    return walkRows(bitmap, area,
                     [&](const std::uint8_t* row, std::int32_t limit) { return firstPixel24(row, limit, stored); });
 }
 
@@ -115,7 +116,7 @@ struct MatchMasked32 {
 // A mask of 8 bits in a row reads its channel unchanged.
 bool isByteMask(std::uint32_t mask) { return mask != 0 && (mask >> std::countr_zero(mask)) == 0xFF; }
 
-std::optional<Point> find32(const Bitmap& bitmap, TColor colour)
+std::optional<Point> find32(const Bitmap& bitmap, Point area, TColor colour)
 {
     const ColourMasks m = bitmap.effectiveMasks();
     const bool byteChannels = isByteMask(m.red) && isByteMask(m.green) && isByteMask(m.blue) && (m.red & m.green) == 0
@@ -124,18 +125,18 @@ std::optional<Point> find32(const Bitmap& bitmap, TColor colour)
         const std::uint32_t key = (std::uint32_t{redOf(colour)} << std::countr_zero(m.red))
             | (std::uint32_t{greenOf(colour)} << std::countr_zero(m.green))
             | (std::uint32_t{blueOf(colour)} << std::countr_zero(m.blue));
-        return walkFilteredRows(bitmap, MatchMasked32{m.red | m.green | m.blue, key});
+        return walkFilteredRows(bitmap, area, MatchMasked32{m.red | m.green | m.blue, key});
     }
     // Other masks widen or narrow their channels, so several stored values can give the
     // colour; compare the decoded colour instead.
-    return walkPixels(bitmap, [&](const std::uint8_t* row, std::int32_t x) {
+    return walkPixels(bitmap, area, [&](const std::uint8_t* row, std::int32_t x) {
         return bitmap.decodeStored(load32(row + 4 * static_cast<std::size_t>(x))) == colour;
     });
 }
 
 // 16 bits: every stored value that decodes to the colour (bits outside the masks, and
 // channels narrower than their mask, let several values do so).
-std::optional<Point> find16(const Bitmap& bitmap, TColor colour)
+std::optional<Point> find16(const Bitmap& bitmap, Point area, TColor colour)
 {
     std::bitset<65536> matching;
     for (std::uint32_t v = 0; v < matching.size(); ++v)
@@ -143,7 +144,7 @@ std::optional<Point> find16(const Bitmap& bitmap, TColor colour)
             matching.set(v);
     if (matching.none())
         return std::nullopt;
-    return walkPixels(bitmap, [&](const std::uint8_t* row, std::int32_t x) {
+    return walkPixels(bitmap, area, [&](const std::uint8_t* row, std::int32_t x) {
         const std::uint8_t* p = row + 2 * static_cast<std::size_t>(x);
         return matching.test(static_cast<std::size_t>(p[0] | (p[1] << 8)));
     });
@@ -151,7 +152,7 @@ std::optional<Point> find16(const Bitmap& bitmap, TColor colour)
 
 // 1, 4 and 8 bits: every index whose colour is the one searched for. Several entries
 // of the table may hold it, and indices past the table read as black.
-std::optional<Point> findIndexed(const Bitmap& bitmap, TColor colour)
+std::optional<Point> findIndexed(const Bitmap& bitmap, Point area, TColor colour)
 {
     std::array<bool, 256> matching{};
     const std::uint32_t indices = std::uint32_t{1} << bitsPerPixel(bitmap.format());
@@ -163,15 +164,22 @@ std::optional<Point> findIndexed(const Bitmap& bitmap, TColor colour)
     if (!any)
         return std::nullopt;
     if (bitmap.format() == PixelFormat::Bits8)
-        return walkPixels(bitmap, [&](const std::uint8_t* row, std::int32_t x) { return matching[row[x]]; });
-    return walkPixels(bitmap,
+        return walkPixels(bitmap, area, [&](const std::uint8_t* row, std::int32_t x) { return matching[row[x]]; });
+    return walkPixels(bitmap, area,
                       [&](const std::uint8_t* row, std::int32_t x) { return matching[bitmap.storedValue(row, x)]; });
+}
+
+// The columns and rows searched: Image1's or the whole picture's.
+Point areaOf(const Bitmap& bitmap, SearchArea area)
+{
+    return area == SearchArea::Image1 ? Point{kSearchColumns, kSearchRows} : Point{bitmap.width(), bitmap.height()};
 }
 
 } // namespace
 
-std::optional<Point> findColour(const Bitmap& bitmap, TColor colour) noexcept
+std::optional<Point> findColour(const Bitmap& bitmap, TColor colour, SearchArea searched) noexcept
 {
+    const Point area = areaOf(bitmap, searched);
     // Pixel reads inside the bitmap give 0..16777215 only.
     if (colour < 0 || colour > kWhite || bitmap.empty())
         return std::nullopt;
@@ -179,24 +187,25 @@ std::optional<Point> findColour(const Bitmap& bitmap, TColor colour) noexcept
     case PixelFormat::Bits1:
     case PixelFormat::Bits4:
     case PixelFormat::Bits8:
-        return findIndexed(bitmap, colour);
+        return findIndexed(bitmap, area, colour);
     case PixelFormat::Bits16:
-        return find16(bitmap, colour);
+        return find16(bitmap, area, colour);
     case PixelFormat::Bits24:
-        return find24(bitmap, colour);
+        return find24(bitmap, area, colour);
     case PixelFormat::Bits32:
-        return find32(bitmap, colour);
+        return find32(bitmap, area, colour);
     }
     return std::nullopt;
 }
 
-std::optional<Point> findColourByPixelReads(const Bitmap& bitmap, TColor colour) noexcept
+std::optional<Point> findColourByPixelReads(const Bitmap& bitmap, TColor colour, SearchArea searched) noexcept
 {
     // Points outside the bitmap read as -1, which is never a colour searched for.
     if (colour == kNoColour)
         return std::nullopt;
-    for (std::int32_t x = 0; x < kSearchColumns; ++x)
-        for (std::int32_t y = 0; y < kSearchRows; ++y)
+    const Point area = areaOf(bitmap, searched);
+    for (std::int32_t x = 0; x < area.x; ++x)
+        for (std::int32_t y = 0; y < area.y; ++y)
             if (bitmap.pixel(x, y) == colour)
                 return Point{x, y};
     return std::nullopt;

@@ -39,6 +39,8 @@ TEST(PictureFiles, KindsByExtensionInAnyCase)
         {"Ico", PictureFileKind::Icon},
         {"eMf", PictureFileKind::Emf},
         {"WMF", PictureFileKind::Wmf},
+        {"png", PictureFileKind::Png},
+        {"PnG", PictureFileKind::Png},
         {"jpg", std::nullopt},
         {"", std::nullopt},
         {"bm", std::nullopt},
@@ -56,6 +58,7 @@ TEST(PictureFiles, LoadFailuresLeaveThePictureAsItWas)
     const std::string notBmp = folder.write("bad.bmp", std::vector<std::uint8_t>{'X', 'Y', 0, 0});
     const std::string badIcon = folder.write("bad.ico", std::vector<std::uint8_t>{0, 0, 2, 0});
     const std::string badMetafile = folder.write("bad.emf", std::vector<std::uint8_t>(100, 0));
+    const std::string notPng = folder.write("shot.png", std::vector<std::uint8_t>{'B', 'M', 0, 0});
     const std::string missing = folder.file("missing.bmp");
     std::filesystem::create_directory(folder.file("folder.bmp"));
     const std::vector<std::pair<std::string, std::string>> cases{
@@ -67,6 +70,7 @@ TEST(PictureFiles, LoadFailuresLeaveThePictureAsItWas)
         {notBmp, "Bitmap image is not valid"},
         {badIcon, "Icon image is not valid"},
         {badMetafile, "Metafile is not valid"},
+        {notPng, "PNG image " + notPng + " is not valid"},
     };
     PictureSurface picture;
     picture.replace(iconGraphic());
@@ -184,3 +188,27 @@ TEST(PictureFiles, InitialPictureSavesAs24BitBmp)
     EXPECT_EQ(reloaded.bitmap()->width(), 1024);
     EXPECT_EQ(reloaded.pixel(1023, 767).value(), kWhite);
 }
+
+#if HEXOPAL_HAVE_PNG
+TEST(PictureFiles, PngNamesSaveAsPngOfTheBitmapOrTheDrawing)
+{
+    TempFolder folder;
+    PictureSurface picture;
+    ASSERT_TRUE(savePicture(picture, folder.file("white.PNG"), {}).ok());
+    ASSERT_TRUE(loadPicture(picture, folder.file("white.PNG")).ok());
+    EXPECT_EQ(picture.bitmap()->width(), 1024);
+    EXPECT_EQ(picture.bitmap()->pixel(1023, 767), kWhite);
+
+    picture.replace(Graphic{GraphicFormat::Emf, {4, 5, 6}, 3, 2});
+    const MetafileRasteriser rasterise = [](const Graphic& g) -> Result<Bitmap> {
+        Result<Bitmap> drawing = Bitmap::create(g.width, g.height, PixelFormat::Bits24);
+        drawing->setPixel(2, 1, 0x123456);
+        return drawing;
+    };
+    ASSERT_TRUE(savePicture(picture, folder.file("drawing.png"), rasterise).ok());
+    ASSERT_TRUE(loadPicture(picture, folder.file("drawing.png")).ok());
+    EXPECT_EQ(picture.bitmap()->width(), 3);
+    EXPECT_EQ(picture.bitmap()->pixel(2, 1), 0x123456);
+    EXPECT_EQ(picture.bitmap()->pixel(0, 0), 0);
+}
+#endif

@@ -37,11 +37,12 @@ struct ReaderCase {
     hexopal::PictureFileKind kind;
 };
 
-constexpr std::array<ReaderCase, 4> kReaders{{
+constexpr std::array<ReaderCase, 5> kReaders{{
     {"bmp", hexopal::PictureFileKind::Bitmap},
     {"icon", hexopal::PictureFileKind::Icon},
     {"emf", hexopal::PictureFileKind::Emf},
     {"wmf", hexopal::PictureFileKind::Wmf},
+    {"png", hexopal::PictureFileKind::Png},
 }};
 
 class Regressions : public testing::TestWithParam<ReaderCase> { };

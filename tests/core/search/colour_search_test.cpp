@@ -56,6 +56,18 @@ TEST(ColourSearch, OnlyTheTopLeft1024x768AreaIsSearched)
     EXPECT_EQ(findColour(b, 255), (Point{1023, 767}));
 }
 
+TEST(ColourSearch, WholePictureSearchReachesEveryPixel)
+{
+    Bitmap b = filled24(3840, 2160, kWhite);
+    EXPECT_EQ(findColour(b, 255, SearchArea::WholePicture), std::nullopt);
+    b.setPixel(3839, 2159, 255);
+    EXPECT_EQ(findColour(b, 255), std::nullopt);
+    EXPECT_EQ(findColour(b, 255, SearchArea::WholePicture), (Point{3839, 2159}));
+    b.setPixel(1024, 2000, 255);
+    b.setPixel(1024, 0, 255);
+    EXPECT_EQ(findColour(b, 255, SearchArea::WholePicture), (Point{1024, 0}));
+}
+
 TEST(ColourSearch, NothingOutsideThePictureOrTheColourRangeMatches)
 {
     const Bitmap b = filled24(640, 480, 0);
@@ -200,9 +212,10 @@ private:
     std::mt19937 random_;
 };
 
-std::optional<Point> firstOf(std::vector<Point> points)
+std::optional<Point> firstOf(std::vector<Point> points, SearchArea area = SearchArea::Image1)
 {
-    std::erase_if(points, [](Point p) { return p.x >= kSearchColumns || p.y >= kSearchRows; });
+    if (area == SearchArea::Image1)
+        std::erase_if(points, [](Point p) { return p.x >= kSearchColumns || p.y >= kSearchRows; });
     if (points.empty())
         return std::nullopt;
     return *std::min_element(points.begin(), points.end(),
@@ -231,6 +244,8 @@ TEST(ColourSearch, EqualsPixelReadsOnRandomPicturesOfEveryFormat)
                 picture.plant(p.x, p.y);
                 const auto found = findColour(picture.bitmap, picture.colour);
                 ASSERT_EQ(found, firstOf(planted)) << describe(found);
+                const auto whole = findColour(picture.bitmap, picture.colour, SearchArea::WholePicture);
+                ASSERT_EQ(whole, firstOf(planted, SearchArea::WholePicture)) << describe(whole);
             }
             for (int i = 0; i < 6; ++i) {
                 const Point p{picture.below(w), picture.below(h)};
@@ -238,9 +253,13 @@ TEST(ColourSearch, EqualsPixelReadsOnRandomPicturesOfEveryFormat)
                 picture.plant(p.x, p.y);
                 const auto found = findColour(picture.bitmap, picture.colour);
                 ASSERT_EQ(found, firstOf(planted)) << describe(found) << " after " << p.x << "," << p.y;
+                const auto whole = findColour(picture.bitmap, picture.colour, SearchArea::WholePicture);
+                ASSERT_EQ(whole, firstOf(planted, SearchArea::WholePicture)) << describe(whole);
             }
             const auto found = findColour(picture.bitmap, picture.colour);
             EXPECT_EQ(found, findColourByPixelReads(picture.bitmap, picture.colour)) << describe(found);
+            const auto whole = findColour(picture.bitmap, picture.colour, SearchArea::WholePicture);
+            EXPECT_EQ(whole, findColourByPixelReads(picture.bitmap, picture.colour, SearchArea::WholePicture));
         }
 }
 
@@ -257,5 +276,7 @@ TEST(ColourSearch, EqualsPixelReadsOnUnplantedRandomPictures)
                     picture.bitmap.setStored(x, y, picture.randomStored());
             const auto found = findColour(picture.bitmap, picture.colour);
             EXPECT_EQ(found, findColourByPixelReads(picture.bitmap, picture.colour)) << describe(found);
+            const auto whole = findColour(picture.bitmap, picture.colour, SearchArea::WholePicture);
+            EXPECT_EQ(whole, findColourByPixelReads(picture.bitmap, picture.colour, SearchArea::WholePicture));
         }
 }

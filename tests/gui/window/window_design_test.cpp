@@ -212,11 +212,13 @@ TEST_F(WindowDesign, MenusHoldTheirActionsInOrder)
          {"Check test", "Next match", "Previous match", "-", "Copy strict test (C++)", "Copy strict test (Python)",
           "Copy strict test (AutoHotkey)", "Copy the nine points as data", "Copy strict test (pyautogui)", "-",
           "Tolerance...", "Check against picture...", "Check against clipboard picture", "Show marks"}},
+        // The whole picture, beyond what Image1 shows; it moves no control either.
+        {"&View", {"Picture window", "Find in whole picture"}},
         {"&Help", {"&Contents", "-", "&About"}},
     };
     const QList<QAction*> menus = form->menuBar()->actions();
-    ASSERT_EQ(menus.size(), 4);
-    for (int m = 0; m < 4; ++m) {
+    ASSERT_EQ(menus.size(), 5);
+    for (int m = 0; m < 5; ++m) {
         EXPECT_EQ(menus[m]->text(), expected[m].menu);
         std::vector<QString> captions;
         for (QAction* a : menus[m]->menu()->actions())
