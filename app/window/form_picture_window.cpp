@@ -29,14 +29,14 @@ void TForm1::ActionPictureWindowExecute()
         connect(view, &PictureView::nudged, this,
                 [this](int dx, int dy) { runHandler(this, [&] { PictureWindowKeyNudge(dx, dy); }); });
         // The commands that go over the whole picture work from there too.
-        for (const char* name : {"ActionPictureWindow", "ActionFindInWholePicture", "ActionCheckTest",
-                                 "ActionNextMatch", "ActionPreviousMatch"})
-            pictureWindow_->addAction(action(name));
+        for (QAction* command : {ui.ActionPictureWindow, ui.ActionFindInWholePicture, ui.ActionCheckTest,
+                                 ui.ActionNextMatch, ui.ActionPreviousMatch})
+            pictureWindow_->addAction(command);
         if (const CheckOverlay* overlay = ui.Image1->checkOverlay())
             view->setCheckOverlay(std::make_shared<CheckOverlay>(*overlay));
     }
-    if (hasPick())
-        pictureWindow_->view()->setMarkedPoint(hexopal::Point{LastPickX, LastPickY});
+    if (pick_)
+        pictureWindow_->view()->setMarkedPoint(pick_->point);
     pictureWindow_->show();
     pictureWindow_->raise();
     pictureWindow_->activateWindow();
@@ -53,9 +53,9 @@ void TForm1::PictureWindowMouseDown(Qt::MouseButton button, Qt::KeyboardModifier
 void TForm1::PictureWindowKeyNudge(int dx, int dy)
 {
     const hexopal::Bitmap* bitmap = picture_.bitmap();
-    if (!hasPick() || bitmap == nullptr || !pictureWindow_)
+    if (!pick_ || bitmap == nullptr || !pictureWindow_)
         return;
-    const auto to = hexopal::nudgedPoint({LastPickX, LastPickY}, dx, dy, bitmap->width(), bitmap->height());
+    const auto to = hexopal::nudgedPoint(pick_->point, dx, dy, bitmap->width(), bitmap->height());
     if (!to)
         return;
     clearCheckMarks(); // a nudge is a press elsewhere

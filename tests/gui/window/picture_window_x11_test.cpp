@@ -81,7 +81,7 @@ TEST_F(X11PictureWindow, FarCornerPicksAndTheNudgeStopsAtTheFarEdges)
         EXPECT_EQ(picked(), QString("%1,%2").arg(corner.x).arg(corner.y));
         EXPECT_EQ(form->ui.Edit_color->text().toInt(), testColour(corner.x, corner.y));
         EXPECT_EQ(form->ui.ShapeColorA->brushColour(), testColour(corner.x, corner.y));
-        EXPECT_EQ(form->cell({5, 5})->brushColour(), testColour(corner.x, corner.y));
+        EXPECT_EQ(form->ui.cell({5, 5})->brushColour(), testColour(corner.x, corner.y));
         EXPECT_EQ(LastPickX, corner.x);
         EXPECT_EQ(LastPickY, corner.y);
 
