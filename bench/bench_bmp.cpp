@@ -1,5 +1,6 @@
 // Loading a BMP from bytes in memory: our decoder against Qt's, on the same bytes in
 // the same run. Two files: a 1024 x 768 24-bit picture and a 1024 x 768 8-bit RLE one.
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 #include <QImage>

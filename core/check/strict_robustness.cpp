@@ -1,5 +1,6 @@
 #include "check/strict_robustness.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>

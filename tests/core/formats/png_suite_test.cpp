@@ -1,6 +1,7 @@
 // PNG files nobody on this project wrote (the PngSuite and libpng's own test files),
 // each decoded by Pillow as an independent reference and compared pixel by pixel,
 // and libpng's damaged files, each refused or read without harm.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <algorithm>
 
 #include "base/messages.h"
 #include "check/fragments.h"
