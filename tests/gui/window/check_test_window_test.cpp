@@ -474,9 +474,7 @@ TEST_F(CheckTolerance, ChecksAgainstAnotherPictureFileOrTheClipboardWithoutShowi
     }
     EXPECT_EQ(form->picture().revision(), revision);
     // The clipboard's picture, as a screenshot tool leaves it.
-    auto* data = new QMimeData;
-    data->setData("image/png", pngOf(imageOfBitmap(sceneShiftedBy(10))));
-    QApplication::clipboard()->setMimeData(data);
+    QApplication::clipboard()->setImage(imageOfBitmap(sceneShiftedBy(10)));
     trigger(form->ui.ActionCheckAgainstClipboard);
     EXPECT_EQ(status(),
               "Against the clipboard's picture: strict test (step 2, tolerance 10) passes at 2 points, the "
