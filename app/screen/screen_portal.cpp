@@ -1,12 +1,53 @@
 #include "screen/screen_portal.h"
 
 #include <QDBusConnection>
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
 
 #include "screen/screenshot_file.h"
 
 PortalScreen::PortalScreen(QString connectionName, std::chrono::milliseconds limit)
     : connectionName_(std::move(connectionName)), limit_(limit)
 { }
+
+namespace {
+
+// The monitors Qt reports, in its logical units, with the top-left of them all at (0, 0).
+std::vector<Monitor> logicalMonitors()
+{
+    std::vector<Monitor> monitors;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.isEmpty())
+        return monitors;
+    QRect all;
+    for (const QScreen* s : screens)
+        all = all.united(s->geometry());
+    for (const QScreen* s : screens) {
+        const QRect g = s->geometry().translated(-all.topLeft());
+        monitors.push_back({s->name().toStdString(), {g.left(), g.top(), g.right() + 1, g.bottom() + 1}});
+    }
+    return monitors;
+}
+
+// Logical areas through the scale of a picture of the whole desktop: the portal's
+// picture is in device pixels, at the scale of the most scaled monitor.
+std::vector<Monitor> scaled(std::vector<Monitor> monitors, std::int32_t pictureWidth)
+{
+    std::int32_t logicalWidth = 0;
+    for (const Monitor& m : monitors)
+        logicalWidth = std::max(logicalWidth, m.area.right);
+    if (logicalWidth <= 0)
+        return monitors;
+    const double scale = static_cast<double>(pictureWidth) / logicalWidth;
+    const auto at = [scale](std::int32_t v) { return static_cast<std::int32_t>(std::lround(v * scale)); };
+    for (Monitor& m : monitors)
+        m.area = {at(m.area.left), at(m.area.top), at(m.area.right), at(m.area.bottom)};
+    return monitors;
+}
+
+} // namespace
 
 hexopal::Status PortalScreen::grab(hexopal::Bitmap& buffer)
 {
@@ -18,4 +59,36 @@ hexopal::Status PortalScreen::grab(hexopal::Bitmap& buffer)
     hexopal::Status copied = copyScreenshotFile(shot->path, buffer);
     removeScreenshotFile(shot->path, shot->asked);
     return copied;
+}
+
+hexopal::Status PortalScreen::grabDesktop(DesktopShot& shot)
+{
+    const QDBusConnection bus = connectionName_.isEmpty() ? QDBusConnection::sessionBus()
+                                                          : QDBusConnection(connectionName_);
+    hexopal::Result<PortalScreenshot> answer = requestScreenshot(bus, limit_);
+    if (!answer)
+        return answer.error();
+    hexopal::Result<hexopal::Bitmap> picture = readWholeScreenshotFile(answer->path);
+    removeScreenshotFile(answer->path, answer->asked);
+    if (!picture)
+        return picture.error();
+    shot.monitors = scaled(logicalMonitors(), picture->width());
+    if (shot.monitors.empty())
+        shot.monitors.push_back({"screen", {0, 0, picture->width(), picture->height()}});
+    shot.picture = std::move(picture.value());
+    return {};
+}
+
+hexopal::Result<std::vector<Monitor>> PortalScreen::monitors()
+{
+    // Before a grab the portal's scale is not known: each monitor at its own.
+    std::vector<Monitor> monitors;
+    for (const QScreen* s : QGuiApplication::screens()) {
+        const double ratio = s->devicePixelRatio();
+        const QRect g = s->geometry();
+        const auto at = [ratio](int v) { return static_cast<std::int32_t>(std::lround(v * ratio)); };
+        monitors.push_back(
+            {s->name().toStdString(), {at(g.left()), at(g.top()), at(g.right() + 1), at(g.bottom() + 1)}});
+    }
+    return monitors;
 }

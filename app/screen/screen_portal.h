@@ -16,6 +16,9 @@ public:
 
     // The whole request: the portal's file read into the buffer and then removed.
     hexopal::Status grab(hexopal::Bitmap& buffer) override;
+    // The portal's whole picture; the monitors Qt reports, through the picture's scale.
+    hexopal::Status grabDesktop(DesktopShot& shot) override;
+    hexopal::Result<std::vector<Monitor>> monitors() override;
 
 private:
     QString connectionName_;

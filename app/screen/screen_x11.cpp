@@ -144,10 +144,16 @@ hexopal::Status X11Screen::grabArea(hexopal::Bitmap& buffer, hexopal::Rect area)
     // The server has no image of an empty area; the buffer then holds only black.
     if (area.width() <= 0 || area.height() <= 0)
         return copyServerImage({}, ServerImageFormat{}, 0, 0, buffer);
+    return readArea(area, buffer);
+}
+
+hexopal::Status X11Screen::readArea(hexopal::Rect area, hexopal::Bitmap& into)
+{
     xcb_generic_error_t* error = nullptr;
     Reply<xcb_get_image_reply_t> image(xcb_get_image_reply(
         connection_,
-        xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, 0, 0, static_cast<std::uint16_t>(area.width()),
+        xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, static_cast<std::int16_t>(area.left),
+                      static_cast<std::int16_t>(area.top), static_cast<std::uint16_t>(area.width()),
                       static_cast<std::uint16_t>(area.height()), ~0u),
         &error));
     if (error) {
@@ -162,7 +168,38 @@ hexopal::Status X11Screen::grabArea(hexopal::Bitmap& buffer, hexopal::Rect area)
         return hexopal::makeError(hexopal::kUnsupportedScreenFormat);
     const std::span<const std::uint8_t> data(xcb_get_image_data(image.get()),
                                              static_cast<std::size_t>(xcb_get_image_data_length(image.get())));
-    return copyServerImage(data, *format, area.width(), area.height(), buffer);
+    return copyServerImage(data, *format, area.width(), area.height(), into);
+}
+
+hexopal::Status X11Screen::grabDesktop(DesktopShot& shot)
+{
+    takeEvents();
+    const hexopal::Rect whole{0, 0, width_, height_};
+    if (whole.width() <= 0 || whole.height() <= 0)
+        return hexopal::makeError(hexopal::kAreaOffScreen);
+    hexopal::Result<std::vector<Monitor>> listed = monitors();
+    if (!listed)
+        return listed.error();
+    // A new size needs a new picture, taken in full before the shot changes.
+    if (shot.picture.width() != whole.width() || shot.picture.height() != whole.height()
+        || shot.picture.format() != kGrabFormat) {
+        hexopal::Result<hexopal::Bitmap> made = hexopal::Bitmap::create(whole.width(), whole.height(), kGrabFormat);
+        if (!made)
+            return made.error();
+        if (hexopal::Status read = readArea(whole, *made); !read)
+            return read;
+        shot.picture = std::move(made.value());
+    } else if (hexopal::Status read = readArea(whole, shot.picture); !read) {
+        return read;
+    }
+    shot.monitors = std::move(listed.value());
+    return {};
+}
+
+hexopal::Result<std::vector<Monitor>> X11Screen::monitors()
+{
+    takeEvents();
+    return std::vector<Monitor>{{"screen", {0, 0, width_, height_}}};
 }
 
 bool X11Screen::hasWindowManager()

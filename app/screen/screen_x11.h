@@ -33,6 +33,10 @@ public:
     // the buffer; kOffScreenColour where the screen is smaller than the grab.
     hexopal::Status grab(hexopal::Bitmap& buffer) override;
 
+    // The root window whole; its monitors as the server lists them.
+    hexopal::Status grabDesktop(DesktopShot& shot) override;
+    hexopal::Result<std::vector<Monitor>> monitors() override;
+
     // True once the connection is broken; the grabber then connects afresh.
     bool broken() const override;
 
@@ -51,6 +55,8 @@ private:
     void takeEvents();
     void takeEvent(const void* event);
     hexopal::Status grabArea(hexopal::Bitmap& buffer, hexopal::Rect area);
+    // The area (inside the root window) into the top-left of the 24-bit picture.
+    hexopal::Status readArea(hexopal::Rect area, hexopal::Bitmap& into);
 
     xcb_connection_t* connection_;
     int screenNumber_;

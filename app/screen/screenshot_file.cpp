@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -20,7 +21,10 @@ constexpr std::chrono::milliseconds kFileClockLag{100};
 
 } // namespace
 
-hexopal::Status copyScreenshotFile(const QString& path, hexopal::Bitmap& buffer)
+namespace {
+
+// The file's picture, decoded down to the given number of rows.
+hexopal::Result<hexopal::Bitmap> readScreenshot(const QString& path, std::int32_t rows)
 {
     const std::string name = QFile::encodeName(path).toStdString();
     QFile file(path);
@@ -32,18 +36,39 @@ hexopal::Status copyScreenshotFile(const QString& path, hexopal::Bitmap& buffer)
     const hexopal::Error notPng = hexopal::makeError(hexopal::formatMessage(hexopal::kScreenshotNotPng, name));
     if (!bytes.startsWith(QByteArray::fromRawData(kPngSignature, sizeof kPngSignature - 1)))
         return notPng;
-    // Only the rows the grab takes are decoded, all of them before the buffer changes.
-    const hexopal::Result<hexopal::Bitmap> png = hexopal::decodePngTop(
-        {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())},
-        buffer.height());
+    hexopal::Result<hexopal::Bitmap> png = hexopal::decodePngTop(
+        {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())}, rows);
     if (!png || png->empty())
         return notPng;
+    return png;
+}
+
+} // namespace
+
+hexopal::Status copyScreenshotFile(const QString& path, hexopal::Bitmap& buffer)
+{
+    // Only the rows the grab takes are decoded, all of them before the buffer changes.
+    const hexopal::Result<hexopal::Bitmap> png = readScreenshot(path, buffer.height());
+    if (!png)
+        return png.error();
     // Black where the picture is smaller than the grab, as on a smaller screen.
     const std::int32_t width = std::min(png->width(), buffer.width());
     const std::int32_t height = std::min(png->height(), buffer.height());
     buffer.fill({0, 0, buffer.width(), buffer.height()}, kOffScreenColour);
     buffer.copyRect({0, 0, width, height}, *png, {0, 0, width, height});
     return {};
+}
+
+hexopal::Result<hexopal::Bitmap> readWholeScreenshotFile(const QString& path)
+{
+    hexopal::Result<hexopal::Bitmap> png = readScreenshot(path, std::numeric_limits<std::int32_t>::max());
+    if (!png || png->format() == kGrabFormat)
+        return png;
+    hexopal::Result<hexopal::Bitmap> converted = hexopal::Bitmap::create(png->width(), png->height(), kGrabFormat);
+    if (!converted)
+        return converted.error();
+    converted->copyRect({0, 0, png->width(), png->height()}, *png, {0, 0, png->width(), png->height()});
+    return converted;
 }
 
 bool removeScreenshotFile(const QString& path, std::chrono::system_clock::time_point asked)

@@ -12,6 +12,9 @@
 // picture is smaller. On failure the buffer is left as it was.
 hexopal::Status copyScreenshotFile(const QString& path, hexopal::Bitmap& buffer);
 
+// The whole picture at 24 bits per pixel, whatever the file's pixel format.
+hexopal::Result<hexopal::Bitmap> readWholeScreenshotFile(const QString& path);
+
 // Removes the file only if it is a plain file of this user, with no other name, written
 // since the request went out: a file of the same name that was there before, a link or
 // another user's file stays. Returns whether it was removed.

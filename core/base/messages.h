@@ -45,6 +45,8 @@ inline constexpr const char* kLostXServer = "Lost the connection to the X server
 inline constexpr const char* kImageRefused = "The X server refused to send the screen image";
 inline constexpr const char* kUnsupportedScreenFormat = "The screen's pixel format is not supported";
 inline constexpr const char* kIncompleteImage = "The screen image is incomplete";
+inline constexpr const char* kAreaOffScreen = "The area lies outside the screen";
+inline constexpr const char* kNoSuchMonitor = "That monitor is no longer connected";
 
 // Errors of the screen grab through the desktop portal (Wayland, XWayland).
 inline constexpr const char* kNoPortal =

@@ -95,6 +95,7 @@ void PictureSurface::replace(Bitmap bitmap)
     bitmap_ = std::move(bitmap);
     graphic_ = Graphic{};
     fillColour_ = kWhite;
+    screenOrigin_.reset();
     changed();
 }
 
@@ -103,6 +104,7 @@ void PictureSurface::replace(Graphic graphic)
     kind_ = graphic.format == GraphicFormat::Icon ? PictureKind::Icon : PictureKind::Metafile;
     graphic_ = std::move(graphic);
     bitmap_ = Bitmap{};
+    screenOrigin_.reset();
     changed();
 }
 

@@ -3,6 +3,7 @@
 // as read from its file.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -58,6 +59,12 @@ public:
     void replace(Bitmap bitmap);
     void replace(Graphic graphic);
 
+    // Where on the screen the picture was grabbed: the screen point, in the screen's
+    // device pixels, of its top-left pixel. None for a file, a paste or the initial
+    // picture; a load or paste forgets it, a fill or resize keeps it.
+    std::optional<Point> screenOrigin() const { return screenOrigin_; }
+    void setScreenOrigin(std::optional<Point> origin) { screenOrigin_ = origin; }
+
     // The icon or metafile, or null for a bitmap.
     const Graphic* graphic() const { return kind_ == PictureKind::Bitmap ? nullptr : &graphic_; }
     // The bitmap, or null for an icon or metafile. Takes no access.
@@ -72,6 +79,7 @@ private:
     Graphic graphic_;
     TColor fillColour_ = kWhite;
     std::uint64_t revision_ = 0;
+    std::optional<Point> screenOrigin_;
 };
 
 } // namespace hexopal
