@@ -50,3 +50,30 @@ hexopal::Status QelScreen::Grab()
         ScreenCanvas.reset(); // the next grab connects afresh
     return grabbed;
 }
+
+hexopal::Status QelScreen::GrabDesktop()
+{
+    if (hexopal::Status connected = Connect(); !connected)
+        return connected;
+    hexopal::Status grabbed = ScreenCanvas->grabDesktop(Desktop_);
+    if (ScreenCanvas->broken())
+        ScreenCanvas.reset();
+    return grabbed;
+}
+
+hexopal::Result<hexopal::Bitmap> QelScreen::GrabArea(hexopal::Rect area)
+{
+    if (hexopal::Status connected = Connect(); !connected)
+        return connected.error();
+    hexopal::Result<hexopal::Bitmap> grabbed = ScreenCanvas->grabArea(area);
+    if (ScreenCanvas->broken())
+        ScreenCanvas.reset();
+    return grabbed;
+}
+
+hexopal::Result<std::vector<Monitor>> QelScreen::Monitors()
+{
+    if (hexopal::Status connected = Connect(); !connected)
+        return connected.error();
+    return ScreenCanvas->monitors();
+}

@@ -3,11 +3,11 @@
 // the "Copy Screen" command.
 
 #include <memory>
+#include <vector>
 
 #include "base/result.h"
 #include "image/bitmap.h"
-
-class ScreenReader;
+#include "screen/screen_reader.h"
 
 // Grabs the top-left 1024 x 768 of the whole screen into a buffer that is made once and
 // reused by every grab.
@@ -34,6 +34,13 @@ public:
     // What the picture copies from: the buffer, holding the last grab (black before
     // the first one). The buffer exists from construction to destruction.
     const hexopal::Bitmap& GetCanvas() const { return *Buffer; }
+    // The whole desktop into the desktop shot, kept for the next whole grab.
+    hexopal::Status GrabDesktop();
+    const DesktopShot& Desktop() const { return Desktop_; }
+    // A part of the desktop in device pixels, clipped to it.
+    hexopal::Result<hexopal::Bitmap> GrabArea(hexopal::Rect area);
+    // The monitors as the screen lists them now.
+    hexopal::Result<std::vector<Monitor>> Monitors();
     // From now on grabs read this screen (tests give a portal of their own).
     void ReadWith(std::unique_ptr<ScreenReader> screen);
     // The screen the grabs read, or null until the first connection.
@@ -45,6 +52,7 @@ private:
     // the whole-screen canvas it stands for.
     std::unique_ptr<ScreenReader> ScreenCanvas;
     std::unique_ptr<hexopal::Bitmap> Buffer;
+    DesktopShot Desktop_;
 };
 
 extern QelScreen ScreenGrabber;

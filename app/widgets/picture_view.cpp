@@ -144,6 +144,9 @@ void PictureView::paintEvent(QPaintEvent* event)
     }
 }
 
+// Rows of the view made and drawn at a time: small enough to stay in the cache.
+constexpr int kBandRows = 64;
+
 // The faint grey of the pixel grid from kPixelGridZoom, blended over a pixel.
 constexpr int kGridGrey = 128;
 constexpr int kGridAlpha = 72;
@@ -157,56 +160,100 @@ static QRgb withGrid(QRgb pixel)
 // Each picture pixel made a zoom x zoom square by plain copies, for the part of the
 // view given (which lies inside the magnified picture), with the pixel grid blended
 // along the squares' top and left edges when asked: the painter's own scaling of an
-// image and its lines cost many times an unscaled drawing. The buffer is kept
-// between drawings.
+// image and its lines cost many times an unscaled drawing. The part goes into the top
+// of the buffer, which is at least as large.
+// One row of a whole square: a constant count for each zoom, so each is a few stores.
+template <int Zoom> static QRgb* fillSquareOf(QRgb* at, QRgb colour)
+{
+    for (int i = 0; i < Zoom; ++i)
+        at[i] = colour;
+    return at + Zoom;
+}
+
+static QRgb* fillSquare(QRgb* at, QRgb colour, int zoom)
+{
+    switch (zoom) {
+    case 2:
+        return fillSquareOf<2>(at, colour);
+    case 4:
+        return fillSquareOf<4>(at, colour);
+    case 8:
+        return fillSquareOf<8>(at, colour);
+    case 16:
+        return fillSquareOf<16>(at, colour);
+    default:
+        return std::fill_n(at, zoom, colour);
+    }
+}
+
 static void magnifyInto(QImage& buffer, const QImage& image, const QRect& part, int zoom, bool grid)
 {
-    if (buffer.size() != part.size() || buffer.format() != QImage::Format_RGB32)
-        buffer = QImage(part.size(), QImage::Format_RGB32);
     const std::size_t rowBytes = static_cast<std::size_t>(part.width()) * sizeof(QRgb);
     const auto stride = static_cast<std::size_t>(buffer.bytesPerLine());
     std::uint8_t* rows = buffer.bits(); // once: each scanLine() would ask whether to detach
     const int firstColumn = part.left() / zoom;
     const int lastColumn = part.right() / zoom;
-    std::vector<QRgb> plain(static_cast<std::size_t>(part.width())); // one picture row, magnified
+    const QRgb* plain = nullptr; // a row already made of the same picture row, without the grid's row
+    int plainRow = -1;
     for (int y = 0; y < part.height(); ++y) {
         const int viewY = part.top() + y;
+        const int pictureRow = viewY / zoom;
+        const bool gridRow = grid && viewY % zoom == 0;
         auto* out = reinterpret_cast<QRgb*>(rows + stride * static_cast<std::size_t>(y));
-        const bool topEdge = viewY % zoom == 0;
-        if (y == 0 || topEdge) {
-            const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(viewY / zoom));
-            // The first and last squares may be cut by the part's edges.
-            QRgb* at = plain.data();
-            for (int column = firstColumn; column <= lastColumn; ++column) {
-                const int from = std::max(column * zoom, part.left());
-                const int to = std::min(column * zoom + zoom, part.right() + 1);
-                at = std::fill_n(at, to - from, in[column]);
-            }
-        }
-        if (grid && topEdge) {
-            std::transform(plain.begin(), plain.end(), out, withGrid);
+        if (!gridRow && plain != nullptr && plainRow == pictureRow) {
+            std::memcpy(out, plain, rowBytes);
             continue;
         }
-        std::memcpy(out, plain.data(), rowBytes);
-        if (grid)
-            for (int x = (zoom - part.left() % zoom) % zoom; x < part.width(); x += zoom)
-                out[x] = withGrid(out[x]);
+        const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(pictureRow));
+        // The first and last squares may be cut by the part's edges. The grid's row is
+        // blended all along; the other rows at each square's left edge.
+        QRgb* at = out;
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            const int from = std::max(column * zoom, part.left());
+            const int to = std::min(column * zoom + zoom, part.right() + 1);
+            const QRgb colour = in[column];
+            if (gridRow) {
+                at = std::fill_n(at, to - from, withGrid(colour));
+            } else if (grid && from == column * zoom) {
+                *at++ = withGrid(colour);
+                at = std::fill_n(at, to - from - 1, colour);
+            } else if (to - from == zoom) {
+                at = fillSquare(at, colour, zoom);
+            } else {
+                at = std::fill_n(at, to - from, colour);
+            }
+        }
+        if (gridRow)
+            continue;
+        plain = out;
+        plainRow = pictureRow;
     }
 }
 
 // Only the picture pixels the exposed area shows are drawn, so that a 16x view costs
-// no more than the unscaled one.
+// no more than the unscaled one; and in bands of a few dozen rows, each drawn while its
+// pixels are still in the processor's cache, so that the view's pixels go to memory
+// once, as an unscaled drawing's do.
 void PictureView::drawMagnified(QPainter& painter, const QImage& image, const QRect& exposed)
 {
     const QRect part = exposed.intersected(QRect(0, 0, image.width() * zoom_, image.height() * zoom_));
     if (part.isEmpty())
         return;
-    magnifyInto(magnified_,
-                image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32), part,
-                zoom_, zoom_ >= hexopal::kPixelGridZoom);
+    const QImage rgb = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+    const int squaresPerBand = std::max(1, kBandRows / zoom_);
+    const int bandRows = squaresPerBand * zoom_;
+    if (magnified_.width() < part.width() || magnified_.height() < bandRows)
+        magnified_ = QImage(std::max(part.width(), magnified_.width()), std::max(bandRows, magnified_.height()),
+                            QImage::Format_RGB32);
     // At a fractional screen scale the painter still repeats pixels, never blends them.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(part.topLeft(), magnified_);
+    for (int top = part.top(); top <= part.bottom();) {
+        const int end = std::min(part.bottom() + 1, (top / zoom_ + squaresPerBand) * zoom_);
+        const QRect band(part.left(), top, part.width(), end - top);
+        magnifyInto(magnified_, rgb, band, zoom_, zoom_ >= hexopal::kPixelGridZoom);
+        painter.drawImage(band.topLeft(), magnified_, QRect(0, 0, band.width(), band.height()));
+        top = end;
+    }
 }
 
 // Qt rounds an event's position in a child widget to whole logical pixels, so at a

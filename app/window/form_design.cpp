@@ -178,12 +178,24 @@ const ActionSpec kActions[] = {
      "Show the whole picture in a window of its own, where a press picks as on Image1"},
     {"ActionFindInWholePicture", &U::ActionFindInWholePicture, "Find in whole picture", "Ctrl+Shift+F", &TForm1::ActionFindInWholePictureExecute,
      "Find the first point of the value to find in the whole picture, column by column, as Find POINT does in Image1"},
+    // Today's screens: all of it, one monitor, or a region, remembering where it lay.
+    {"ActionCopyScreen", &U::ActionCopyScreen, "Copy Screen", "", &TForm1::ActionCopyScreenExecute,
+     "Copy the top-left 1024 x 768 of the screen into the picture, as the Copy Screen button does"},
+    {"ActionCopyWholeScreen", &U::ActionCopyWholeScreen, "Copy whole screen", "Ctrl+Shift+W", &TForm1::ActionCopyWholeScreenExecute,
+     "Copy the whole desktop, every monitor, into the picture"},
+    {"ActionCopyMonitor", &U::ActionCopyMonitor, "Copy monitor", "", nullptr,
+     "Copy one monitor into the picture"},
+    {"ActionCopyRegion", &U::ActionCopyRegion, "Copy region...", "Ctrl+Shift+R", &TForm1::ActionCopyRegionExecute,
+     "Choose a rectangle of the frozen screen and copy it into the picture"},
 };
 
 const MenuItemSpec kFileItems[] = {
     {"Openimage1", &U::ActionOpen}, {"Saveimage1", &U::ActionSave}, {"N2", nullptr}, {"Exit1", &U::ActionExit}};
 const MenuItemSpec kEditItems[] = {{"Undo1", &U::EditUndo1}, {"N1", nullptr}, {"Cut1", &U::EditCut1},
                                    {"Copy1", &U::EditCopy1}, {"SelectAll1", &U::EditSelectAll1}};
+const MenuItemSpec kScreenItems[] = {
+    {"CopyScreen1", &U::ActionCopyScreen}, {"CopyWholeScreen1", &U::ActionCopyWholeScreen},
+    {"CopyMonitor1", &U::ActionCopyMonitor}, {"CopyRegion1", &U::ActionCopyRegion}};
 const MenuItemSpec kCheckItems[] = {
     {"CheckTest1", &U::ActionCheckTest},         {"NextMatch1", &U::ActionNextMatch},
     {"PreviousMatch1", &U::ActionPreviousMatch}, {"N4", nullptr},
@@ -199,6 +211,7 @@ const MenuItemSpec kHelpItems[] = {{"Contents1", &U::ActionContents}, {"N3", nul
 const MenuSpec kMenus[] = {
     {"File1", &U::File1, "File", kFileItems},
     {"Edit1", &U::Edit1, "Edit", kEditItems},
+    {"Screen1", &U::Screen1, "&Screen", kScreenItems},
     {"Check1", &U::Check1, "&Check", kCheckItems},
     {"View1", &U::View1, "&View", kViewItems},
     {"Help1", &U::Help1, "&Help", kHelpItems},

@@ -153,6 +153,10 @@ struct FormUi {
     QAction* ActionStrictPyautogui = nullptr;
     QAction* ActionPictureWindow = nullptr;
     QAction* ActionFindInWholePicture = nullptr;
+    QAction* ActionCopyScreen = nullptr;
+    QAction* ActionCopyWholeScreen = nullptr;
+    QAction* ActionCopyMonitor = nullptr;
+    QAction* ActionCopyRegion = nullptr;
     // The desktop extras' actions.
     QAction* EditPastePicture = nullptr;
     QAction* EditCopyHex = nullptr;
@@ -164,6 +168,7 @@ struct FormUi {
     // The menus.
     QMenu* File1 = nullptr;
     QMenu* Edit1 = nullptr;
+    QMenu* Screen1 = nullptr;
     QMenu* Check1 = nullptr;
     QMenu* View1 = nullptr;
     QMenu* Help1 = nullptr;

@@ -60,7 +60,9 @@ QString liveReadoutAt(const hexopal::PictureSurface& picture, hexopal::Point poi
 {
     const hexopal::Bitmap* bitmap = picture.bitmap();
     const hexopal::TColor colour = bitmap != nullptr ? bitmap->pixel(point.x, point.y) : hexopal::kNoColour;
-    return colour == hexopal::kNoColour ? QString() : QString::fromStdString(hexopal::liveReadoutText(point, colour));
+    return colour == hexopal::kNoColour
+        ? QString()
+        : QString::fromStdString(hexopal::liveReadoutText(point, colour, picture.screenOrigin()));
 }
 
 void PictureWindow::closeEvent(QCloseEvent* event)

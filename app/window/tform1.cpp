@@ -72,6 +72,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 
     buildMenus();
     buildDesktopActions();
+    monitorMenu_ = new QMenu(this);
+    monitorMenu_->setObjectName(QStringLiteral("MonitorMenu"));
+    ui.ActionCopyMonitor->setMenu(monitorMenu_);
+    connect(monitorMenu_, &QMenu::aboutToShow, this, [this] { runHandler(this, [&] { listMonitors(); }); });
     buildStatusBar();
     wireCheck();
     describeControls();
@@ -245,8 +249,9 @@ void TForm1::buildMenus()
         a->setShortcutContext(Qt::WindowShortcut);
         a->setCheckable(spec.toggle);
         a->setChecked(spec.toggle);
-        const Handler handler = spec.execute;
-        connect(a, &QAction::triggered, this, [this, handler] { handle(handler); });
+        // An action without a handler opens its submenu.
+        if (const Handler handler = spec.execute)
+            connect(a, &QAction::triggered, this, [this, handler] { handle(handler); });
         addAction(a); // shortcuts work also for actions without a menu item
         ui.*spec.member = a;
     }

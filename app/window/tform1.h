@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -86,6 +87,12 @@ public:
     // Screen capture.
     void Button1Click(); // "Copy Screen"
     void Button2Click(); // "Test - FOR"
+    // The Screen menu beside it: the whole desktop, one monitor, a region chosen on the
+    // frozen screen. Each becomes the picture, which remembers where it lay.
+    void ActionCopyScreenExecute();
+    void ActionCopyWholeScreenExecute();
+    void ActionCopyRegionExecute();
+    void copyMonitor(const std::string& name);
 
     // Colour tools. Handlers keep the names of the window design; the comment gives
     // each button's caption.
@@ -176,6 +183,16 @@ private:
     void followPick();
     // Opens the picture window, or brings it to the front, scrolled to the point.
     void showInPictureWindow(hexopal::Point point);
+    // Takes a part of the screen as Copy Screen takes its corner: out of the way when
+    // "Hide on copy" says so, after the same pause; the picture changes only when the
+    // grab gives a picture, which then remembers the screen point of its corner.
+    struct ScreenPart {
+        hexopal::Bitmap picture;
+        hexopal::Point origin;
+    };
+    void takeScreenPart(const std::function<hexopal::Result<ScreenPart>()>& grab);
+    // The Copy monitor submenu, listed afresh each time it opens.
+    void listMonitors();
     // The found readouts and swatch of "Find POINT", for a search's answer.
     void showFound(const hexopal::Bitmap& bitmap, std::optional<hexopal::Point> found);
     void zoomAboutPointer(int steps);
@@ -211,6 +228,7 @@ private:
     QLabel* liveReadout_ = nullptr;
     QString draggedFile_; // the file a drag over the window carries
     std::unique_ptr<PictureWindow> pictureWindow_; // a top-level window of its own
+    QMenu* monitorMenu_ = nullptr; // Screen > Copy monitor
 };
 
 // Whether a picture point lies outside what Image1 shows (its top-left 1024 x 768).

@@ -46,6 +46,12 @@ inline constexpr const char* kImageRefused = "The X server refused to send the s
 inline constexpr const char* kUnsupportedScreenFormat = "The screen's pixel format is not supported";
 inline constexpr const char* kIncompleteImage = "The screen image is incomplete";
 inline constexpr const char* kAreaOffScreen = "The area lies outside the screen";
+inline constexpr const char* kRegionHint =
+    "Drag a rectangle, or place it with the arrow keys and size it with Ctrl+arrow keys (Shift: 10 pixels). "
+    "Enter takes it, Escape cancels.";
+// Filled in with the width, height and the screen point of the top-left pixel.
+inline constexpr const char* kStatusScreenCopied = "Copied %1 x %2 pixels of the screen at %3, %4.";
+inline constexpr const char* kRegionCancelled = "Copy region cancelled: the picture is unchanged.";
 inline constexpr const char* kNoSuchMonitor = "That monitor is no longer connected";
 
 // Errors of the screen grab through the desktop portal (Wayland, XWayland).

@@ -22,9 +22,12 @@ std::string pointColourText(Point point, TColor colour)
     return decimal(point.x) + ", " + decimal(point.y) + ", " + hexColourText(colour);
 }
 
-std::string liveReadoutText(Point point, TColor colour)
+std::string liveReadoutText(Point point, TColor colour, std::optional<Point> screenOrigin)
 {
-    return "X: " + decimal(point.x) + "  Y: " + decimal(point.y) + "  TColor: " + decimal(colour) + "  "
+    std::string screen;
+    if (screenOrigin && *screenOrigin != Point{0, 0})
+        screen = "  Screen: " + decimal(point.x + screenOrigin->x) + ", " + decimal(point.y + screenOrigin->y);
+    return "X: " + decimal(point.x) + "  Y: " + decimal(point.y) + screen + "  TColor: " + decimal(colour) + "  "
         + hexColourText(colour);
 }
 

@@ -207,6 +207,8 @@ TEST_F(WindowDesign, MenusHoldTheirActionsInOrder)
         {"Edit",
          {"&Undo", "-", "Cu&t", "&Copy", "Select &All", "-", "&Paste picture", "Copy colour as #RRGGBB",
           "Copy &X, Y and colour"}},
+        // Today's screens beside the designed button's command; it moves no control.
+        {"&Screen", {"Copy Screen", "Copy whole screen", "Copy monitor", "Copy region..."}},
         // A menu of its own for the pixel test checks; it moves no control.
         {"&Check",
          {"Check test", "Next match", "Previous match", "-", "Copy strict test (C++)", "Copy strict test (Python)",
@@ -217,11 +219,11 @@ TEST_F(WindowDesign, MenusHoldTheirActionsInOrder)
         {"&Help", {"&Contents", "-", "&About"}},
     };
     const QList<QAction*> menus = form->menuBar()->actions();
-    ASSERT_EQ(menus.size(), 5);
-    for (int m = 0; m < 5; ++m) {
-        EXPECT_EQ(menus[m]->text(), expected[m].menu);
+    ASSERT_EQ(menus.size(), std::size(expected));
+    for (std::size_t m = 0; m < std::size(expected); ++m) {
+        EXPECT_EQ(menus[static_cast<int>(m)]->text(), expected[m].menu);
         std::vector<QString> captions;
-        for (QAction* a : menus[m]->menu()->actions())
+        for (QAction* a : menus[static_cast<int>(m)]->menu()->actions())
             captions.push_back(a->isSeparator() ? QString("-") : a->text());
         EXPECT_EQ(captions, expected[m].captions);
     }
