@@ -294,6 +294,26 @@ TEST_F(CheckMenu, StrictTestsAndNinePointsGoToTheClipboard)
     EXPECT_FALSE(clipboard().contains("int x=cx"));
 }
 
+TEST_F(CheckMenu, AGrabbedPictureGivesTheScreenFormsItsPlaceAndTheCppItsOwnPoints)
+{
+    form->picture().setScreenOrigin(Point{1500, 900});
+    pressImage(kPicked.x, kPicked.y);
+    const PointPattern p = readPattern(*form->picture().bitmap(), kPicked, kRed, 2);
+    const ScreenPlace grabbed{{1500, 900}, 60, 40};
+    const std::pair<QAction*, std::string> copies[] = {
+        {form->ui.ActionStrictCpp, strictCppFragment(p)},
+        {form->ui.ActionStrictPython, strictPythonFragment(p, grabbed)},
+        {form->ui.ActionStrictAutoHotkey, strictAutoHotkeyFragment(p, grabbed)},
+        {form->ui.ActionStrictPyautogui, strictPyautoguiFragment(p, grabbed)},
+        {form->ui.ActionNinePoints, ninePointsData(p, grabbed)},
+    };
+    for (const auto& [action, expected] : copies) {
+        trigger(action);
+        EXPECT_EQ(clipboard().toStdString(), expected) << nameOf(action);
+    }
+    EXPECT_TRUE(clipboard().startsWith("1520, 920, 255, #FF0000\n1518, 918, 1052688, #101010\n"));
+}
+
 TEST_F(CheckMenu, MenuItemsHaveShortcutsAndTipsInTheStatusLine)
 {
     form->show();
