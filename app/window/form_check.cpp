@@ -142,44 +142,39 @@ void TForm1::copyStrictText(const QString& what, PatternWriter write)
         statusText()->setText(QString::fromLatin1(hexopal::kPickFirst));
         return;
     }
-    PutTextOnClipboard(write(*pattern, bitmap));
+    // A grabbed picture knows where it lay on the screen; any other is taken at (0, 0).
+    const hexopal::ScreenPlace place{picture_.screenOrigin().value_or(hexopal::Point{}), bitmap.width(),
+                                     bitmap.height()};
+    PutTextOnClipboard(write(*pattern, place));
     statusText()->setText(what + QString::fromLatin1(hexopal::kCopiedToClipboard));
 }
 
 void TForm1::ActionStrictCppExecute()
 {
+    // Image1's own coordinates, wherever the picture came from.
     copyStrictText(
         QString::fromLatin1(hexopal::kStrictCppCopy),
-        [](const hexopal::PointPattern& p, const hexopal::Bitmap&) { return hexopal::strictCppFragment(p); });
+        [](const hexopal::PointPattern& p, const hexopal::ScreenPlace&) { return hexopal::strictCppFragment(p); });
 }
 
 void TForm1::ActionStrictPythonExecute()
 {
-    copyStrictText(
-        QString::fromLatin1(hexopal::kStrictPythonCopy),
-        [](const hexopal::PointPattern& p, const hexopal::Bitmap&) { return hexopal::strictPythonFragment(p); });
+    copyStrictText(QString::fromLatin1(hexopal::kStrictPythonCopy), hexopal::strictPythonFragment);
 }
 
 void TForm1::ActionStrictAutoHotkeyExecute()
 {
-    copyStrictText(QString::fromLatin1(hexopal::kStrictAutoHotkeyCopy),
-                   [](const hexopal::PointPattern& p, const hexopal::Bitmap& b) {
-                       return hexopal::strictAutoHotkeyFragment(p, b.width(), b.height());
-                   });
+    copyStrictText(QString::fromLatin1(hexopal::kStrictAutoHotkeyCopy), hexopal::strictAutoHotkeyFragment);
 }
 
 void TForm1::ActionStrictPyautoguiExecute()
 {
-    copyStrictText(QString::fromLatin1(hexopal::kStrictPyautoguiCopied),
-                   [](const hexopal::PointPattern& p, const hexopal::Bitmap& b) {
-                       return hexopal::strictPyautoguiFragment(p, b.width(), b.height());
-                   });
+    copyStrictText(QString::fromLatin1(hexopal::kStrictPyautoguiCopied), hexopal::strictPyautoguiFragment);
 }
 
 void TForm1::ActionNinePointsExecute()
 {
-    copyStrictText(QString::fromLatin1(hexopal::kNinePointsCopy),
-                   [](const hexopal::PointPattern& p, const hexopal::Bitmap&) { return hexopal::ninePointsData(p); });
+    copyStrictText(QString::fromLatin1(hexopal::kNinePointsCopy), hexopal::ninePointsData);
 }
 
 void TForm1::ActionToleranceExecute()

@@ -26,6 +26,9 @@ class ColourDialog;
 class PictureDialog;
 class PictureWindow;
 struct CheckOverlay;
+namespace hexopal {
+struct ScreenPlace;
+}
 
 // The last pick whose pixel read gave a colour; 0 at start.
 extern std::int32_t LastPickX;
@@ -202,8 +205,9 @@ private:
     std::optional<hexopal::PointPattern> pickedPattern(const hexopal::Bitmap& bitmap) const;
     // Picks the next or previous match of the last check and shows where it is.
     void stepToMatch(bool forward);
-    // Puts the text written from the picked pattern on the clipboard and says so.
-    using PatternWriter = std::string (*)(const hexopal::PointPattern&, const hexopal::Bitmap&);
+    // Puts the text written from the picked pattern on the clipboard and says so; the
+    // writer learns where the picture lies on the screen (at (0, 0) when it was not grabbed).
+    using PatternWriter = std::string (*)(const hexopal::PointPattern&, const hexopal::ScreenPlace&);
     void copyStrictText(const QString& what, PatternWriter write);
     // Ends the last check's results whenever the test they describe changes.
     void wireCheck();

@@ -61,14 +61,31 @@ std::string rgbHex(TColor colour)
 
 bool isColour(TColor colour) { return colour >= 0 && colour <= kWhite; }
 
-// "(10, 20) at step 6", and " within tolerance 16" after it when there is one.
-std::string pointAndStep(const PointPattern& p)
+// "(10, 20) at step 6" for the point `at`, and " within tolerance 16" after it when
+// there is one.
+std::string pointAndStep(Point at, const PointPattern& p)
 {
     std::string text = "(";
-    text += decimal(p.point.x) + ", " + decimal(p.point.y) + ") at step " + decimal(p.step);
+    text += decimal(at.x) + ", " + decimal(at.y) + ") at step " + decimal(p.step);
     if (p.tolerance > 0)
         text += " within tolerance " + decimal(p.tolerance);
     return text;
+}
+
+// The picked point on the screen.
+Point screenPoint(const PointPattern& p, const ScreenPlace& place)
+{
+    return {p.point.x + place.origin.x, p.point.y + place.origin.y};
+}
+
+// Away from the screen's top-left corner the screen forms name the origin, so that the
+// user can move the test to where the picture lies now.
+bool namesOrigin(const ScreenPlace& place) { return place.origin != Point{}; }
+
+// "LEFT + 10" where the form names the origin as LEFT, or "10".
+std::string fromOrigin(const ScreenPlace& place, const char* name, std::int32_t offset)
+{
+    return namesOrigin(place) ? std::string(name) + " + " + decimal(offset) : decimal(offset);
 }
 
 // The C++ operands of the strict if: the expected colour and the pixel it is compared with.
@@ -135,15 +152,31 @@ std::string strictCppFragment(const PointPattern& p)
     return s;
 }
 
-std::string strictPythonFragment(const PointPattern& p)
+std::string strictPythonFragment(const PointPattern& p, const ScreenPlace& place)
 {
+    const bool named = namesOrigin(place);
     std::string s;
-    s += "# Strict test of the point " + pointAndStep(p) + ": the point and its eight neighbours.\n";
-    s += "# image: a Pillow Image, such as ImageGrab.grab() or Image.open(\"picture.bmp\").\n";
-    s += "\n";
+    s += "# Strict test of the point " + pointAndStep(screenPoint(p, place), p)
+        + ": the point and its eight neighbours.\n";
+    if (named) {
+        s += "# image: the whole screen, ImageGrab.grab(), where the picture lies at LEFT, TOP; for the\n";
+        s += "# saved picture itself, Image.open(\"picture.bmp\"), set LEFT, TOP = 0, 0.\n";
+        s += "LEFT, TOP = " + decimal(place.origin.x) + ", " + decimal(place.origin.y)
+            + "  # the screen point of the picture's top-left pixel\n";
+    } else {
+        s += "# image: a Pillow Image, such as ImageGrab.grab() or Image.open(\"picture.bmp\").\n";
+    }
+    s += "WIDTH, HEIGHT = " + decimal(place.width) + ", " + decimal(place.height)
+        + "  # the picture's size: points outside it read as -1\n";
+    s += "\n\n";
     s += "def tcolor(image, x, y):\n";
     s += "    \"\"\"The pixel at (x, y) as a TColor (0x00BBGGRR), or -1 outside the picture.\"\"\"\n";
-    s += "    if not (0 <= x < image.width and 0 <= y < image.height):\n";
+    if (named) {
+        s += "    if not (LEFT <= x < LEFT + WIDTH and TOP <= y < TOP + HEIGHT\n";
+        s += "            and 0 <= x < image.width and 0 <= y < image.height):\n";
+    } else {
+        s += "    if not (0 <= x < min(WIDTH, image.width) and 0 <= y < min(HEIGHT, image.height)):\n";
+    }
     s += "        return -1\n";
     s += "    r, g, b = image.getpixel((x, y))[:3]\n";
     s += "    return r | g << 8 | b << 16\n";
@@ -158,7 +191,8 @@ std::string strictPythonFragment(const PointPattern& p)
         s += "    return all(abs((colour >> s & 255) - (wanted >> s & 255)) <= tolerance for s in (0, 8, 16))\n";
         s += "\n\n";
     }
-    s += "def point_test(image, x=" + decimal(p.point.x) + ", y=" + decimal(p.point.y)
+    s += "def point_test(image, x=" + fromOrigin(place, "LEFT", p.point.x)
+        + ", y=" + fromOrigin(place, "TOP", p.point.y)
         + (tolerant ? ", tolerance=" + decimal(p.tolerance) : std::string()) + "):\n";
     s += tolerant ? "    \"\"\"True when (x, y) and its neighbours at the step have the picked colours within the "
                     "tolerance.\"\"\"\n"
@@ -174,16 +208,28 @@ std::string strictPythonFragment(const PointPattern& p)
     return s;
 }
 
-std::string strictAutoHotkeyFragment(const PointPattern& p, std::int32_t width, std::int32_t height)
+std::string strictAutoHotkeyFragment(const PointPattern& p, const ScreenPlace& place)
 {
+    const bool named = namesOrigin(place);
+    const std::string width = decimal(place.width);
+    const std::string height = decimal(place.height);
     std::string s;
-    s += "; Strict test of the point " + pointAndStep(p) + ": the point and its eight neighbours.\n";
-    s += "; PixelGetColor reads the screen as 0xRRGGBB; points outside the " + decimal(width) + "x" + decimal(height)
+    s += "; Strict test of the point " + pointAndStep(screenPoint(p, place), p)
+        + ": the point and its eight neighbours.\n";
+    s += "; PixelGetColor reads the screen as 0xRRGGBB; points outside the " + width + "x" + height
         + " picture read as -1.\n";
+    if (named) {
+        s += "; The picture lies at Left, Top; where it is shown elsewhere (the saved picture opened\n";
+        s += "; full screen: 0, 0), set Left, Top there.\n";
+    }
     s += "CoordMode \"Pixel\", \"Screen\"\n";
+    if (named)
+        s += "Left := " + decimal(place.origin.x) + ", Top := " + decimal(place.origin.y)
+            + " ; the screen point of the picture's top-left pixel\n";
     s += "\n";
     s += "PictureColor(x, y) {\n";
-    s += "    if (x < 0 || y < 0 || x >= " + decimal(width) + " || y >= " + decimal(height) + ")\n";
+    s += named ? "    if (x < Left || y < Top || x >= Left + " + width + " || y >= Top + " + height + ")\n"
+               : "    if (x < 0 || y < 0 || x >= " + width + " || y >= " + height + ")\n";
     s += "        return -1\n";
     s += "    return Integer(PixelGetColor(x, y))\n";
     s += "}\n";
@@ -203,8 +249,12 @@ std::string strictAutoHotkeyFragment(const PointPattern& p, std::int32_t width, 
         s += "}\n";
         s += "\n";
     }
-    s += "PointTest(x := " + decimal(p.point.x) + ", y := " + decimal(p.point.y)
-        + (tolerant ? ", tolerance := " + decimal(p.tolerance) : std::string()) + ") {\n";
+    // A test that names the origin is given its point by the if that calls it, from Left
+    // and Top, so that setting those moves the whole test; plain literals stay the only
+    // default values, as in the picture's own text.
+    const std::string tolerance = tolerant ? ", tolerance := " + decimal(p.tolerance) : std::string();
+    s += named ? "PointTest(x, y" + tolerance + ") {\n"
+               : "PointTest(x := " + decimal(p.point.x) + ", y := " + decimal(p.point.y) + tolerance + ") {\n";
     s += "    sz := " + decimal(p.step) + " ; size\n";
     s += joinedProbes(p, "    return ", "\n        && ", "\n", [&](const Probe& probe) {
         const std::string read = "PictureColor(" + probePlace(probe) + ")";
@@ -213,34 +263,50 @@ std::string strictAutoHotkeyFragment(const PointPattern& p, std::int32_t width, 
     });
     s += "}\n";
     s += "\n";
-    s += "if PointTest() {\n";
+    s += named
+        ? "if PointTest(" + fromOrigin(place, "Left", p.point.x) + ", " + fromOrigin(place, "Top", p.point.y) + ") {\n"
+        : "if PointTest() {\n";
     s += "    ; Place code here...\n";
     s += "}\n";
     return s;
 }
 
-std::string ninePointsData(const PointPattern& p)
+std::string ninePointsData(const PointPattern& p, const ScreenPlace& place)
 {
     std::string s;
+    const Point at = screenPoint(p, place);
     const std::string tolerance = p.tolerance > 0 ? ", " + decimal(p.tolerance) : std::string();
     for (const Probe& probe : probes(p))
-        s += decimal(p.point.x + probe.offset.x) + ", " + decimal(p.point.y + probe.offset.y) + ", "
-            + decimal(probe.colour) + ", " + hashRgb(probe.colour) + tolerance + "\n";
+        s += decimal(at.x + probe.offset.x) + ", " + decimal(at.y + probe.offset.y) + ", " + decimal(probe.colour)
+            + ", " + hashRgb(probe.colour) + tolerance + "\n";
     return s;
 }
 
-std::string strictPyautoguiFragment(const PointPattern& p, std::int32_t width, std::int32_t height)
+std::string strictPyautoguiFragment(const PointPattern& p, const ScreenPlace& place)
 {
+    const bool named = namesOrigin(place);
+    const std::string width = decimal(place.width);
+    const std::string height = decimal(place.height);
     std::string s;
-    s += "# Strict test of the point " + pointAndStep(p) + ": the point and its eight neighbours.\n";
-    s += "# Screen coordinates; points outside the " + decimal(width) + "x" + decimal(height)
+    s += "# Strict test of the point " + pointAndStep(screenPoint(p, place), p)
+        + ": the point and its eight neighbours.\n";
+    s += "# Screen coordinates; points outside the " + width + "x" + height
         + " picture read as -1 and match no colour.\n";
+    if (named) {
+        s += "# The picture lies at LEFT, TOP; where it is shown elsewhere (the saved picture opened\n";
+        s += "# full screen: 0, 0), set LEFT, TOP there.\n";
+    }
     s += "import pyautogui\n";
+    if (named)
+        s += "\nLEFT, TOP = " + decimal(place.origin.x) + ", " + decimal(place.origin.y)
+            + "  # the screen point of the picture's top-left pixel\n";
     s += "\n\n";
     s += "def inside(x, y):\n";
-    s += "    return 0 <= x < " + decimal(width) + " and 0 <= y < " + decimal(height) + "\n";
+    s += named ? "    return LEFT <= x < LEFT + " + width + " and TOP <= y < TOP + " + height + "\n"
+               : "    return 0 <= x < " + width + " and 0 <= y < " + height + "\n";
     s += "\n\n";
-    s += "def point_test(x=" + decimal(p.point.x) + ", y=" + decimal(p.point.y) + "):\n";
+    s += "def point_test(x=" + fromOrigin(place, "LEFT", p.point.x) + ", y=" + fromOrigin(place, "TOP", p.point.y)
+        + "):\n";
     s += "    \"\"\"True when (x, y) and its neighbours at the step have the picked colours.\"\"\"\n";
     s += "    sz = " + decimal(p.step) + "  # size\n";
     s += joinedProbes(p, "    return (", "\n            and ", ")\n", [&](const Probe& probe) -> std::string {

@@ -24,6 +24,10 @@ namespace {
 
 // The worked example's point: (10, 20) of colour 255 at step 6.
 const PointPattern kExample{{10, 20}, 6, 255, {0, 255, 65280, 16711680, 16777215, 8421504, 12632256, -1}};
+// Its picture from a file, taken at the screen's corner, and grabbed from a part of the
+// screen.
+const ScreenPlace kFilePlace{{0, 0}, 1024, 768};
+const ScreenPlace kGrabbedPlace{{1500, 900}, 400, 300};
 
 std::string readText(const std::string& name)
 {
@@ -263,7 +267,8 @@ TEST(StrictPythonFragment, RunsWithPillowOnTheSavedPicture)
         const std::string picture = folder.write("picture.bmp", encodeBmp(scene.bitmap));
         const std::string script = folder.file("strict.py");
         writeText(script,
-                  "import sys\nfrom PIL import Image\n\n" + strictPythonFragment(scene.pattern)
+                  "import sys\nfrom PIL import Image\n\n"
+                      + strictPythonFragment(scene.pattern, {{}, scene.bitmap.width(), scene.bitmap.height()})
                       + "\n\nimage = Image.open(sys.argv[1])\n"
                         "print(''.join('1' if point_test(image, x, y) else '0'\n"
                         "              for y in range(image.height) for x in range(image.width)), end='')\n"
@@ -293,7 +298,8 @@ TEST(StrictPythonFragment, WithAToleranceOnANoisyCopyPassesAtTheNoiseAndFailsJus
             p.tolerance = t;
             const std::string script = folder.file("strict.py");
             writeText(script,
-                      "import sys\nfrom PIL import Image\n\n" + strictPythonFragment(p)
+                      "import sys\nfrom PIL import Image\n\n"
+                          + strictPythonFragment(p, {{}, noisy.width(), noisy.height()})
                           + "\n\nimage = Image.open(sys.argv[1])\n"
                             "print(''.join('1' if point_test(image, x, y) else '0'\n"
                             "              for y in range(image.height) for x in range(image.width)))\n"
@@ -307,13 +313,14 @@ TEST(StrictPythonFragment, WithAToleranceOnANoisyCopyPassesAtTheNoiseAndFailsJus
 
 TEST(StrictPythonFragment, Text)
 {
-    EXPECT_EQ(strictPythonFragment(kExample),
+    EXPECT_EQ(strictPythonFragment(kExample, kFilePlace),
               "# Strict test of the point (10, 20) at step 6: the point and its eight neighbours.\n"
               "# image: a Pillow Image, such as ImageGrab.grab() or Image.open(\"picture.bmp\").\n"
-              "\n"
+              "WIDTH, HEIGHT = 1024, 768  # the picture's size: points outside it read as -1\n"
+              "\n\n"
               "def tcolor(image, x, y):\n"
               "    \"\"\"The pixel at (x, y) as a TColor (0x00BBGGRR), or -1 outside the picture.\"\"\"\n"
-              "    if not (0 <= x < image.width and 0 <= y < image.height):\n"
+              "    if not (0 <= x < min(WIDTH, image.width) and 0 <= y < min(HEIGHT, image.height)):\n"
               "        return -1\n"
               "    r, g, b = image.getpixel((x, y))[:3]\n"
               "    return r | g << 8 | b << 16\n"
@@ -338,12 +345,13 @@ TEST(StrictPythonFragment, TextWithATolerance)
 {
     PointPattern p = kExample;
     p.tolerance = 16;
-    const std::string text = strictPythonFragment(p);
+    const std::string text = strictPythonFragment(p, kFilePlace);
     EXPECT_EQ(text.substr(0, text.find("def tcolor")),
               "# Strict test of the point (10, 20) at step 6 within tolerance 16: the point and its eight "
               "neighbours.\n"
               "# image: a Pillow Image, such as ImageGrab.grab() or Image.open(\"picture.bmp\").\n"
-              "\n");
+              "WIDTH, HEIGHT = 1024, 768  # the picture's size: points outside it read as -1\n"
+              "\n\n");
     EXPECT_EQ(
         text.substr(text.find("def near")),
         "def near(colour, wanted, tolerance):\n"
@@ -369,6 +377,147 @@ TEST(StrictPythonFragment, TextWithATolerance)
         "            and near(tcolor(image, x + sz, y + sz), -1, tolerance))\n");
 }
 
+namespace {
+
+// A whole screen as a grab of it gives it: a few colours at random, and the picture
+// copied in with its top-left pixel at `at`.
+Bitmap screenWith(const Bitmap& picture, Point at, std::int32_t width, std::int32_t height, unsigned seed)
+{
+    std::mt19937 random(seed);
+    Bitmap screen = randomPicture(formatCases()[5], width, height, 3, random);
+    screen.copyRect({at.x, at.y, at.x + picture.width(), at.y + picture.height()}, picture,
+                    {0, 0, picture.width(), picture.height()});
+    return screen;
+}
+
+// "1" or "0" for every point of the screen, row by row, where a screen form passes: on
+// the part of the screen at the picture's place as on a picture of its own, and nowhere
+// outside that place.
+std::string screenResults(const Bitmap& screen, const PointPattern& p, const ScreenPlace& place)
+{
+    Bitmap part = Bitmap::create(place.width, place.height, PixelFormat::Bits24).value();
+    part.copyRect({0, 0, place.width, place.height}, screen,
+                  {place.origin.x, place.origin.y, place.origin.x + place.width, place.origin.y + place.height});
+    std::string s;
+    for (std::int32_t y = 0; y < screen.height(); ++y)
+        for (std::int32_t x = 0; x < screen.width(); ++x) {
+            const Point at{x - place.origin.x, y - place.origin.y};
+            s += part.contains(at.x, at.y) && passesAt(part, p, TestForm::Strict, at) ? '1' : '0';
+        }
+    return s;
+}
+
+// Runs the text of a Python fragment on a picture file: its results at every point, row
+// by row, then "picked passes" or "picked fails" for point_test at its own point. The
+// fragment's point_test takes the image first when `imageArgument` is set (Pillow);
+// pyautogui's reads the screen that the stand-in is given.
+std::optional<std::string> runOnPicture(const std::string& python, const std::string& fragment,
+                                        const std::string& picture, const Bitmap& b, bool imageArgument,
+                                        TempFolder& folder)
+{
+    const std::string image = imageArgument ? "image, " : "";
+    const std::string script = folder.file("strict_on_picture.py");
+    writeText(script,
+              "import sys\nfrom PIL import Image\nimage = Image.open(sys.argv[1])\n"
+                  + std::string(imageArgument ? "" : "import pyautogui\npyautogui.use_screen(image)\n") + "\n"
+                  + fragment + "\n\nprint(''.join('1' if point_test(" + image
+                  + "x, y) else '0'\n              for y in range(" + decimal(b.height()) + ") for x in range("
+                  + decimal(b.width()) + ")))\n" + "print('picked passes' if point_test("
+                  + (imageArgument ? "image" : "") + ") else 'picked fails', end='')\n");
+    return run("PYTHONPATH='" + std::string(HEXOPAL_TEST_SUPPORT_DIR) + "/pyautogui_stand_in' " + python + " '" + script
+               + "' '" + picture + "' 2>&1");
+}
+
+// A scene's picture on a larger screen, picked at a corner pixel where five neighbours
+// lie outside the picture and read -1.
+struct ScreenCase {
+    const char* what;
+    Point picked;
+    Point origin; // where the test says the picture lies
+    Point placed; // where it lies on the screen
+};
+
+const ScreenCase kScreenCases[] = {
+    {"a file, at the screen's corner", {23, 19}, {0, 0}, {0, 0}},
+    {"grabbed from a part of the screen", {23, 19}, {17, 23}, {17, 23}},
+    {"grabbed, picked at its top-left pixel", {0, 0}, {17, 23}, {17, 23}},
+    {"one pixel to the right of its place", {23, 19}, {17, 23}, {18, 23}},
+    {"one pixel below its place", {23, 19}, {17, 23}, {17, 24}},
+};
+
+} // namespace
+
+TEST(StrictPythonFragment, OnTheWholeScreenPassesWhereThePictureLiesAndReadsMinusOneOutsideIt)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << kNoShell;
+#endif
+    const auto python = pythonWithPillow();
+    if (!python)
+        GTEST_SKIP() << "no python3 with Pillow (Debian package python3-pil)";
+    TempFolder folder;
+    for (const ScreenCase& c : kScreenCases) {
+        SCOPED_TRACE(c.what);
+        const Scene scene = makeScene(formatCases()[5], c.picked, 2, 41);
+        const Bitmap screen = screenWith(scene.bitmap, c.placed, 60, 50, 7);
+        const std::string file = folder.write("screen.bmp", encodeBmp(screen));
+        const ScreenPlace place{c.origin, scene.bitmap.width(), scene.bitmap.height()};
+        const auto out = runOnPicture(*python, strictPythonFragment(scene.pattern, place), file, screen, true, folder);
+        ASSERT_TRUE(out) << "the script failed";
+        EXPECT_EQ(*out,
+                  screenResults(screen, scene.pattern, place)
+                      + (c.placed == c.origin ? "\npicked passes" : "\npicked fails"));
+    }
+}
+
+TEST(StrictPythonFragment, NamingTheOriginWithItSetToZeroPassesOnTheSavedPicture)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << kNoShell;
+#endif
+    const auto python = pythonWithPillow();
+    if (!python)
+        GTEST_SKIP() << "no python3 with Pillow (Debian package python3-pil)";
+    TempFolder folder;
+    const Scene scene = makeScene(formatCases()[5], {23, 19}, 2, 41);
+    const std::string picture = folder.write("picture.bmp", encodeBmp(scene.bitmap));
+    std::string text = strictPythonFragment(scene.pattern, {{17, 23}, scene.bitmap.width(), scene.bitmap.height()});
+    const std::string origin = "LEFT, TOP = 17, 23";
+    ASSERT_NE(text.find(origin), std::string::npos) << text;
+    text.replace(text.find(origin), origin.size(), "LEFT, TOP = 0, 0");
+    const auto out = runOnPicture(*python, text, picture, scene.bitmap, true, folder);
+    ASSERT_TRUE(out) << "the script failed";
+    EXPECT_EQ(*out, plainResults(scene.bitmap, scene.pattern) + "\npicked passes");
+}
+
+TEST(StrictPythonFragment, TextNamingTheOrigin)
+{
+    PointPattern p = kExample;
+    p.tolerance = 16;
+    const std::string text = strictPythonFragment(p, kGrabbedPlace);
+    EXPECT_EQ(text.substr(0, text.find("def near")),
+              "# Strict test of the point (1510, 920) at step 6 within tolerance 16: the point and its eight "
+              "neighbours.\n"
+              "# image: the whole screen, ImageGrab.grab(), where the picture lies at LEFT, TOP; for the\n"
+              "# saved picture itself, Image.open(\"picture.bmp\"), set LEFT, TOP = 0, 0.\n"
+              "LEFT, TOP = 1500, 900  # the screen point of the picture's top-left pixel\n"
+              "WIDTH, HEIGHT = 400, 300  # the picture's size: points outside it read as -1\n"
+              "\n\n"
+              "def tcolor(image, x, y):\n"
+              "    \"\"\"The pixel at (x, y) as a TColor (0x00BBGGRR), or -1 outside the picture.\"\"\"\n"
+              "    if not (LEFT <= x < LEFT + WIDTH and TOP <= y < TOP + HEIGHT\n"
+              "            and 0 <= x < image.width and 0 <= y < image.height):\n"
+              "        return -1\n"
+              "    r, g, b = image.getpixel((x, y))[:3]\n"
+              "    return r | g << 8 | b << 16\n"
+              "\n\n");
+    // The point from the origin, the probes relative to it as in the picture's own text.
+    const std::string own = strictPythonFragment(p, kFilePlace);
+    EXPECT_EQ(text.substr(text.find("def point_test")),
+              "def point_test(image, x=LEFT + 10, y=TOP + 20, tolerance=16):\n"
+                  + own.substr(own.find('\n', own.find("def point_test")) + 1));
+}
+
 TEST(StrictPyautoguiFragment, RunsAgainstAStandInThatMatchesColoursAsPyautoguiDocuments)
 {
     const auto python = pythonWithPillow();
@@ -388,7 +537,7 @@ TEST(StrictPyautoguiFragment, RunsAgainstAStandInThatMatchesColoursAsPyautoguiDo
         writeText(script,
                   "import sys\nfrom PIL import Image\nimport pyautogui\n"
                   "pyautogui.use_screen(Image.open(sys.argv[1]))\n\n"
-                      + strictPyautoguiFragment(p, noisy.width(), noisy.height())
+                      + strictPyautoguiFragment(p, {{}, noisy.width(), noisy.height()})
                       + "\n\nprint(''.join('1' if point_test(x, y) else '0'\n"
                         "              for y in range("
                       + decimal(noisy.height()) + ") for x in range(" + decimal(noisy.width()) + ")), end='')\n");
@@ -404,7 +553,7 @@ TEST(StrictPyautoguiFragment, Text)
     PointPattern p = kExample;
     p.tolerance = 16;
     EXPECT_EQ(
-        strictPyautoguiFragment(p, 1024, 768),
+        strictPyautoguiFragment(p, kFilePlace),
         "# Strict test of the point (10, 20) at step 6 within tolerance 16: the point and its eight "
         "neighbours.\n"
         "# Screen coordinates; points outside the 1024x768 picture read as -1 and match no colour.\n"
@@ -435,21 +584,77 @@ TEST(StrictPyautoguiFragment, Text)
         "    pass  # Place code here...\n");
 }
 
+TEST(StrictPyautoguiFragment, OnAScreenLargerThanThePicturePassesWhereThePictureLies)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << kNoShell;
+#endif
+    const auto python = pythonWithPillow();
+    if (!python)
+        GTEST_SKIP() << "no python3 with Pillow (Debian package python3-pil)";
+    TempFolder folder;
+    for (const ScreenCase& c : kScreenCases) {
+        SCOPED_TRACE(c.what);
+        const Scene scene = makeScene(formatCases()[5], c.picked, 2, 41);
+        const Bitmap screen = screenWith(scene.bitmap, c.placed, 60, 50, 7);
+        const std::string file = folder.write("screen.bmp", encodeBmp(screen));
+        const ScreenPlace place{c.origin, scene.bitmap.width(), scene.bitmap.height()};
+        const auto out = runOnPicture(*python, strictPyautoguiFragment(scene.pattern, place), file, screen, false,
+                                      folder);
+        ASSERT_TRUE(out) << "the script failed";
+        EXPECT_EQ(*out,
+                  screenResults(screen, scene.pattern, place)
+                      + (c.placed == c.origin ? "\npicked passes" : "\npicked fails"));
+    }
+}
+
+TEST(StrictPyautoguiFragment, TextNamingTheOrigin)
+{
+    const std::string text = strictPyautoguiFragment(kExample, kGrabbedPlace);
+    EXPECT_EQ(text.substr(0, text.find("    sz = ")),
+              "# Strict test of the point (1510, 920) at step 6: the point and its eight neighbours.\n"
+              "# Screen coordinates; points outside the 400x300 picture read as -1 and match no colour.\n"
+              "# The picture lies at LEFT, TOP; where it is shown elsewhere (the saved picture opened\n"
+              "# full screen: 0, 0), set LEFT, TOP there.\n"
+              "import pyautogui\n"
+              "\n"
+              "LEFT, TOP = 1500, 900  # the screen point of the picture's top-left pixel\n"
+              "\n\n"
+              "def inside(x, y):\n"
+              "    return LEFT <= x < LEFT + 400 and TOP <= y < TOP + 300\n"
+              "\n\n"
+              "def point_test(x=LEFT + 10, y=TOP + 20):\n"
+              "    \"\"\"True when (x, y) and its neighbours at the step have the picked colours.\"\"\"\n");
+    // The probes relative to the point, and the if, as in the picture's own text.
+    const std::string own = strictPyautoguiFragment(kExample, kFilePlace);
+    EXPECT_EQ(text.substr(text.find("    sz = ")), own.substr(own.find("    sz = ")));
+}
+
 TEST(StrictAutoHotkeyFragment, MatchesTheFilesReviewedByHand)
 {
     PointPattern tolerant = kExample;
     tolerant.tolerance = 16;
-    for (const auto& [pattern, file] :
-         {std::pair{kExample, "strict_test.ahk"}, std::pair{tolerant, "strict_test_tolerance.ahk"}}) {
+    // From a file, at the screen's corner, and from a part of the screen, naming its origin.
+    const struct {
+        PointPattern pattern;
+        ScreenPlace place;
+        const char* file;
+    } cases[] = {
+        {kExample, kFilePlace, "strict_test.ahk"},
+        {tolerant, kFilePlace, "strict_test_tolerance.ahk"},
+        {kExample, kGrabbedPlace, "strict_test_grabbed.ahk"},
+        {tolerant, kGrabbedPlace, "strict_test_grabbed_tolerance.ahk"},
+    };
+    for (const auto& [pattern, place, file] : cases) {
         const std::string reviewed = std::string(HEXOPAL_TEST_DATA_DIR) + "/pixel_test/" + file;
         ASSERT_TRUE(std::filesystem::exists(reviewed)) << file;
-        EXPECT_EQ(strictAutoHotkeyFragment(pattern, 1024, 768), readText(reviewed)) << file;
+        EXPECT_EQ(strictAutoHotkeyFragment(pattern, place), readText(reviewed)) << file;
     }
 }
 
 TEST(NinePointsData, OneLinePerPointCentreFirst)
 {
-    EXPECT_EQ(ninePointsData(kExample),
+    EXPECT_EQ(ninePointsData(kExample, kFilePlace),
               "10, 20, 255, #FF0000\n"
               "4, 14, 0, #000000\n"
               "10, 14, 255, #FF0000\n"
@@ -465,7 +670,35 @@ TEST(NinePointsData, WithAToleranceAsAFifthField)
 {
     PointPattern p = kExample;
     p.tolerance = 16;
-    const std::string text = ninePointsData(p);
+    const std::string text = ninePointsData(p, kFilePlace);
     EXPECT_TRUE(text.starts_with("10, 20, 255, #FF0000, 16\n4, 14, 0, #000000, 16\n")) << text;
     EXPECT_TRUE(text.ends_with("\n16, 26, -1, none, 16\n")) << text;
+}
+
+TEST(NinePointsData, ScreenPointsHoldTheirColoursWhereThePictureLiesAndNoneOutsideIt)
+{
+    // Picked at the bottom-right pixel: five of the points lie outside the picture, on
+    // the screen.
+    const Scene scene = makeScene(formatCases()[5], {23, 19}, 2, 41);
+    const Point origin{17, 23};
+    const Bitmap screen = screenWith(scene.bitmap, origin, 60, 50, 7);
+    std::istringstream lines(ninePointsData(scene.pattern, {origin, scene.bitmap.width(), scene.bitmap.height()}));
+    std::string line;
+    int count = 0;
+    int outside = 0;
+    while (std::getline(lines, line)) {
+        SCOPED_TRACE(line);
+        int x = 0, y = 0, colour = 0;
+        char hash[16] = {};
+        ASSERT_EQ(std::sscanf(line.c_str(), "%d, %d, %d, %15s", &x, &y, &colour, hash), 4);
+        if (count++ == 0)
+            EXPECT_EQ((Point{x, y}), (Point{40, 42})); // the picked point on the screen
+        const bool inPicture = x >= origin.x && y >= origin.y && x < origin.x + scene.bitmap.width()
+            && y < origin.y + scene.bitmap.height();
+        outside += inPicture ? 0 : 1;
+        EXPECT_EQ(colour, inPicture ? screen.pixel(x, y) : kNoColour);
+        EXPECT_EQ(hash, hashRgb(colour));
+    }
+    EXPECT_EQ(count, 9);
+    EXPECT_EQ(outside, 5);
 }

@@ -38,6 +38,8 @@ constexpr TColor kRed = 255;
 constexpr Point kPicked{20, 20};
 constexpr Point kCopy{40, 10}; // the picked neighbourhood at step 2, but not at step 1
 constexpr Point kPairOnly{50, 30}; // only c1 and c2 of it, so only the copied if passes
+// The scene set as a picture of its own: taken at the screen's corner.
+const ScreenPlace kPlace{{0, 0}, 60, 40};
 
 // A white 60 x 40 picture: a red point with eight neighbours of their own colours at
 // step 2, copied whole to kCopy and in part to kPairOnly.
@@ -276,9 +278,9 @@ TEST_F(CheckMenu, StrictTestsAndNinePointsGoToTheClipboard)
     const PointPattern p = readPattern(*form->picture().bitmap(), kPicked, kRed, 2);
     const std::pair<QAction*, std::string> copies[] = {
         {form->ui.ActionStrictCpp, strictCppFragment(p)},
-        {form->ui.ActionStrictPython, strictPythonFragment(p)},
-        {form->ui.ActionStrictAutoHotkey, strictAutoHotkeyFragment(p, 60, 40)},
-        {form->ui.ActionNinePoints, ninePointsData(p)},
+        {form->ui.ActionStrictPython, strictPythonFragment(p, kPlace)},
+        {form->ui.ActionStrictAutoHotkey, strictAutoHotkeyFragment(p, kPlace)},
+        {form->ui.ActionNinePoints, ninePointsData(p, kPlace)},
     };
     for (const auto& [action, expected] : copies) {
         trigger(action);
@@ -290,6 +292,26 @@ TEST_F(CheckMenu, StrictTestsAndNinePointsGoToTheClipboard)
     EXPECT_TRUE(
         clipboard().contains(" || c3==Image1->Canvas->Pixels[x+sz][y-sz] && c4==Image1->Canvas->Pixels[x-sz][y]\n"));
     EXPECT_FALSE(clipboard().contains("int x=cx"));
+}
+
+TEST_F(CheckMenu, AGrabbedPictureGivesTheScreenFormsItsPlaceAndTheCppItsOwnPoints)
+{
+    form->picture().setScreenOrigin(Point{1500, 900});
+    pressImage(kPicked.x, kPicked.y);
+    const PointPattern p = readPattern(*form->picture().bitmap(), kPicked, kRed, 2);
+    const ScreenPlace grabbed{{1500, 900}, 60, 40};
+    const std::pair<QAction*, std::string> copies[] = {
+        {form->ui.ActionStrictCpp, strictCppFragment(p)},
+        {form->ui.ActionStrictPython, strictPythonFragment(p, grabbed)},
+        {form->ui.ActionStrictAutoHotkey, strictAutoHotkeyFragment(p, grabbed)},
+        {form->ui.ActionStrictPyautogui, strictPyautoguiFragment(p, grabbed)},
+        {form->ui.ActionNinePoints, ninePointsData(p, grabbed)},
+    };
+    for (const auto& [action, expected] : copies) {
+        trigger(action);
+        EXPECT_EQ(clipboard().toStdString(), expected) << nameOf(action);
+    }
+    EXPECT_TRUE(clipboard().startsWith("1520, 920, 255, #FF0000\n1518, 918, 1052688, #101010\n"));
 }
 
 TEST_F(CheckMenu, MenuItemsHaveShortcutsAndTipsInTheStatusLine)
@@ -372,16 +394,16 @@ TEST_F(CheckTolerance, TheCopiedTestsUseTheToleranceAndPyautoguiHasItsOwnCommand
     pressImage(kPicked.x, kPicked.y);
     PointPattern p = readPattern(*form->picture().bitmap(), kPicked, kRed, 2);
     trigger(form->ui.ActionStrictPyautogui);
-    EXPECT_EQ(clipboard().toStdString(), strictPyautoguiFragment(p, 60, 40));
+    EXPECT_EQ(clipboard().toStdString(), strictPyautoguiFragment(p, kPlace));
     EXPECT_EQ(status(), "Strict test (pyautogui) copied to the clipboard.");
     setTolerance(9);
     p.tolerance = 9;
     const std::pair<QAction*, std::string> copies[] = {
         {form->ui.ActionStrictCpp, strictCppFragment(p)},
-        {form->ui.ActionStrictPython, strictPythonFragment(p)},
-        {form->ui.ActionStrictAutoHotkey, strictAutoHotkeyFragment(p, 60, 40)},
-        {form->ui.ActionStrictPyautogui, strictPyautoguiFragment(p, 60, 40)},
-        {form->ui.ActionNinePoints, ninePointsData(p)},
+        {form->ui.ActionStrictPython, strictPythonFragment(p, kPlace)},
+        {form->ui.ActionStrictAutoHotkey, strictAutoHotkeyFragment(p, kPlace)},
+        {form->ui.ActionStrictPyautogui, strictPyautoguiFragment(p, kPlace)},
+        {form->ui.ActionNinePoints, ninePointsData(p, kPlace)},
     };
     for (const auto& [action, expected] : copies) {
         trigger(action);
@@ -618,10 +640,10 @@ TEST_F(X11CheckCaptures, AtToleranceZeroTheCopiedTextsAreUnchanged)
         std::string text;
     } copies[] = {
         {"ctrl+shift+c", "Strict test (C++)", strictCppFragment(p)},
-        {"ctrl+shift+p", "Strict test (Python)", strictPythonFragment(p)},
-        {"ctrl+shift+a", "Strict test (AutoHotkey)", strictAutoHotkeyFragment(p, 60, 40)},
-        {"ctrl+shift+d", "The nine points", ninePointsData(p)},
-        {"ctrl+shift+y", "Strict test (pyautogui)", strictPyautoguiFragment(p, 60, 40)},
+        {"ctrl+shift+p", "Strict test (Python)", strictPythonFragment(p, kPlace)},
+        {"ctrl+shift+a", "Strict test (AutoHotkey)", strictAutoHotkeyFragment(p, kPlace)},
+        {"ctrl+shift+d", "The nine points", ninePointsData(p, kPlace)},
+        {"ctrl+shift+y", "Strict test (pyautogui)", strictPyautoguiFragment(p, kPlace)},
     };
     for (const auto& c : copies) {
         form->statusText()->clear();
@@ -630,7 +652,7 @@ TEST_F(X11CheckCaptures, AtToleranceZeroTheCopiedTextsAreUnchanged)
     }
     // The exact texts, as the core's own tests pin them.
     EXPECT_TRUE(strictCppFragment(p).find("&& c1==Image1->Canvas->Pixels[x-sz][y-sz]") != std::string::npos);
-    EXPECT_TRUE(ninePointsData(p).starts_with("20, 20, 255, #FF0000\n"));
+    EXPECT_TRUE(ninePointsData(p, kPlace).starts_with("20, 20, 255, #FF0000\n"));
 }
 
 } // namespace
