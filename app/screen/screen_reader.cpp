@@ -19,8 +19,8 @@ hexopal::Result<hexopal::Bitmap> cutFromShot(const DesktopShot& shot, hexopal::R
                                 std::min(area.bottom, shot.picture.height())};
     if (clipped.width() <= 0 || clipped.height() <= 0)
         return hexopal::makeError(hexopal::kAreaOffScreen);
-    hexopal::Result<hexopal::Bitmap> part
-        = hexopal::Bitmap::create(clipped.width(), clipped.height(), hexopal::PixelFormat::Bits24);
+    hexopal::Result<hexopal::Bitmap> part = hexopal::Bitmap::create(clipped.width(), clipped.height(),
+                                                                    hexopal::PixelFormat::Bits24);
     if (!part)
         return part.error();
     part->copyRect({0, 0, clipped.width(), clipped.height()}, shot.picture, clipped);
