@@ -4,11 +4,14 @@
 #include <sys/shm.h>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <thread>
 
 #include "base/messages.h"
 
@@ -20,6 +23,29 @@ struct FreeDeleter {
 template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
 
 constexpr std::size_t kPage = 4096;
+// A grab's image comes back within a fraction of a millisecond. Sleeping until then
+// adds the time the system takes to wake this thread again, which on a virtual machine
+// is as long as the copy itself; so for images up to a few megabytes the reply is looked
+// for without sleeping for a while first, where another processor runs the server
+// meanwhile. Larger ones take longer than that while anyway.
+constexpr std::chrono::microseconds kEagerWait{1000};
+constexpr std::size_t kEagerBytes = 8 << 20;
+
+// The reply to a request, null with the error or when the connection is lost.
+void* waitForReply(xcb_connection_t* connection, unsigned int sequence, xcb_generic_error_t** error, bool eager)
+{
+    static const bool otherProcessors = std::thread::hardware_concurrency() > 1;
+    if (eager && otherProcessors) {
+        xcb_flush(connection);
+        const auto until = std::chrono::steady_clock::now() + kEagerWait;
+        do {
+            void* reply = nullptr;
+            if (xcb_poll_for_reply(connection, sequence, &reply, error))
+                return reply;
+        } while (std::chrono::steady_clock::now() < until);
+    }
+    return xcb_wait_for_reply(connection, sequence, error);
+}
 
 } // namespace
 
@@ -94,13 +120,13 @@ hexopal::Result<std::optional<ServerImage>> X11SharedImage::read(std::uint32_t w
 {
     if (!reserve(bytes))
         return std::optional<ServerImage>{};
+    const xcb_shm_get_image_cookie_t cookie = xcb_shm_get_image(
+        connection_, window, static_cast<std::int16_t>(area.left), static_cast<std::int16_t>(area.top),
+        static_cast<std::uint16_t>(area.width()), static_cast<std::uint16_t>(area.height()), ~0u,
+        XCB_IMAGE_FORMAT_Z_PIXMAP, segment_, 0);
     xcb_generic_error_t* error = nullptr;
-    Reply<xcb_shm_get_image_reply_t> image(xcb_shm_get_image_reply(
-        connection_,
-        xcb_shm_get_image(connection_, window, static_cast<std::int16_t>(area.left),
-                          static_cast<std::int16_t>(area.top), static_cast<std::uint16_t>(area.width()),
-                          static_cast<std::uint16_t>(area.height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment_, 0),
-        &error));
+    Reply<xcb_shm_get_image_reply_t> image(static_cast<xcb_shm_get_image_reply_t*>(
+        waitForReply(connection_, cookie.sequence, &error, bytes <= kEagerBytes)));
     if (error) {
         // BadMatch is the area's fault (not inside the window), and a plain read would
         // get it too; anything else is the segment's.
