@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -77,7 +78,7 @@ xcb_atom_t atomNamed(xcb_connection_t* c, const std::string& name)
 
 } // namespace
 
-hexopal::Result<std::unique_ptr<X11Screen>> X11Screen::connect(const char* displayName)
+hexopal::Result<std::unique_ptr<X11Screen>> X11Screen::connect(const char* displayName, X11Transfer transfer)
 {
     int screenNumber = 0;
     xcb_connection_t* c = xcb_connect(displayName, &screenNumber);
@@ -88,22 +89,32 @@ hexopal::Result<std::unique_ptr<X11Screen>> X11Screen::connect(const char* displ
         return xwayland ? hexopal::makeError(kXWayland, hexopal::ErrorKind::XWayland)
                         : hexopal::makeError(hexopal::kNeedsX11);
     }
-    return std::unique_ptr<X11Screen>(new X11Screen(c, screenNumber));
+    return std::unique_ptr<X11Screen>(new X11Screen(c, screenNumber, transfer));
 }
 
-X11Screen::X11Screen(xcb_connection_t* connection, int screenNumber)
-    : connection_(connection), screenNumber_(screenNumber)
+X11Screen::X11Screen(xcb_connection_t* connection, int screenNumber, X11Transfer transfer)
+    : connection_(connection),
+      screenNumber_(screenNumber),
+      monitors_(connection, screenOf(connection, screenNumber)->root)
 {
     const xcb_screen_t* screen = screenOf(connection_, screenNumber_);
     root_ = screen->root;
     width_ = screen->width_in_pixels;
     height_ = screen->height_in_pixels;
+    rootFormat_ = {screen->root_depth, screen->root_visual,
+                   imageFormatOf(connection_, screen, screen->root_depth, screen->root_visual)};
+    if (transfer == X11Transfer::SharedMemory && X11SharedImage::offered(connection_))
+        shared_ = std::make_unique<X11SharedImage>(connection_);
     // Resizes of the screen then come as events (several clients may ask for these).
     const std::uint32_t watch = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &watch);
 }
 
-X11Screen::~X11Screen() { xcb_disconnect(connection_); }
+X11Screen::~X11Screen()
+{
+    shared_.reset(); // it speaks over the connection as it goes
+    xcb_disconnect(connection_);
+}
 
 bool X11Screen::broken() const { return xcb_connection_has_error(connection_) != 0; }
 
@@ -129,17 +140,17 @@ hexopal::Status X11Screen::grab(hexopal::Bitmap& buffer)
 {
     takeEvents();
     const hexopal::Rect area = grabAreaOn(width_, height_);
-    hexopal::Status grabbed = grabArea(buffer, area);
+    hexopal::Status grabbed = grabInto(buffer, area);
     // The server reports a resize before it answers a later request, so one that
     // happened meanwhile is heard by now and the grab is taken again at the new size
     // (when it shrank the screen, the server refused the old area).
     takeEvents();
     if (const hexopal::Rect now = grabAreaOn(width_, height_); now != area)
-        grabbed = grabArea(buffer, now);
+        grabbed = grabInto(buffer, now);
     return grabbed;
 }
 
-hexopal::Status X11Screen::grabArea(hexopal::Bitmap& buffer, hexopal::Rect area)
+hexopal::Status X11Screen::grabInto(hexopal::Bitmap& buffer, hexopal::Rect area)
 {
     // The server has no image of an empty area; the buffer then holds only black.
     if (area.width() <= 0 || area.height() <= 0)
@@ -147,7 +158,42 @@ hexopal::Status X11Screen::grabArea(hexopal::Bitmap& buffer, hexopal::Rect area)
     return readArea(area, buffer);
 }
 
+std::optional<ServerImageFormat> X11Screen::formatOf(std::uint8_t depth, std::uint32_t visual) const
+{
+    if (depth == rootFormat_.depth && visual == rootFormat_.visual)
+        return rootFormat_.format;
+    return imageFormatOf(connection_, screenOf(connection_, screenNumber_), depth, visual);
+}
+
 hexopal::Status X11Screen::readArea(hexopal::Rect area, hexopal::Bitmap& into)
+{
+    if (shared_) {
+        if (std::optional<hexopal::Status> read = readShared(area, into))
+            return *read;
+        shared_.reset(); // shared memory failed on this connection: the plain way from now on
+    }
+    return readPlain(area, into);
+}
+
+std::optional<hexopal::Status> X11Screen::readShared(hexopal::Rect area, hexopal::Bitmap& into)
+{
+    // The segment's room is reckoned in the root's layout; the root's image never has another.
+    if (!rootFormat_.format)
+        return hexopal::Status{hexopal::makeError(hexopal::kUnsupportedScreenFormat)};
+    const std::size_t bytes = serverRowStride(area.width(), *rootFormat_.format)
+        * static_cast<std::size_t>(area.height());
+    hexopal::Result<std::optional<ServerImage>> image = shared_->read(root_, area, bytes);
+    if (!image)
+        return hexopal::Status{image.error()};
+    if (!*image)
+        return std::nullopt;
+    const std::optional<ServerImageFormat> format = formatOf((*image)->depth, (*image)->visual);
+    if (!format)
+        return hexopal::Status{hexopal::makeError(hexopal::kUnsupportedScreenFormat)};
+    return copyServerImage((*image)->data, *format, area.width(), area.height(), into);
+}
+
+hexopal::Status X11Screen::readPlain(hexopal::Rect area, hexopal::Bitmap& into)
 {
     xcb_generic_error_t* error = nullptr;
     Reply<xcb_get_image_reply_t> image(xcb_get_image_reply(
@@ -163,7 +209,7 @@ hexopal::Status X11Screen::readArea(hexopal::Rect area, hexopal::Bitmap& into)
     if (!image)
         return hexopal::makeError(hexopal::kLostXServer);
 
-    const auto format = imageFormatOf(connection_, screenOf(connection_, screenNumber_), image->depth, image->visual);
+    const std::optional<ServerImageFormat> format = formatOf(image->depth, image->visual);
     if (!format)
         return hexopal::makeError(hexopal::kUnsupportedScreenFormat);
     const std::span<const std::uint8_t> data(xcb_get_image_data(image.get()),
@@ -174,12 +220,12 @@ hexopal::Status X11Screen::readArea(hexopal::Rect area, hexopal::Bitmap& into)
 hexopal::Status X11Screen::grabDesktop(DesktopShot& shot)
 {
     takeEvents();
-    const hexopal::Rect whole{0, 0, width_, height_};
-    if (whole.width() <= 0 || whole.height() <= 0)
-        return hexopal::makeError(hexopal::kAreaOffScreen);
-    hexopal::Result<std::vector<Monitor>> listed = monitors();
+    hexopal::Result<std::vector<Monitor>> listed = monitors_.list(wholeScreen());
     if (!listed)
         return listed.error();
+    const hexopal::Rect whole = wholeScreen();
+    if (whole.width() <= 0 || whole.height() <= 0)
+        return hexopal::makeError(hexopal::kAreaOffScreen);
     // A new size needs a new picture, taken in full before the shot changes.
     if (shot.picture.width() != whole.width() || shot.picture.height() != whole.height()
         || shot.picture.format() != kGrabFormat) {
@@ -196,10 +242,26 @@ hexopal::Status X11Screen::grabDesktop(DesktopShot& shot)
     return {};
 }
 
+hexopal::Result<hexopal::Bitmap> X11Screen::grabArea(hexopal::Rect area)
+{
+    takeEvents();
+    const hexopal::Rect screen = wholeScreen();
+    const hexopal::Rect clipped{std::max(area.left, screen.left), std::max(area.top, screen.top),
+                                std::min(area.right, screen.right), std::min(area.bottom, screen.bottom)};
+    if (clipped.width() <= 0 || clipped.height() <= 0)
+        return hexopal::makeError(hexopal::kAreaOffScreen);
+    hexopal::Result<hexopal::Bitmap> part = hexopal::Bitmap::create(clipped.width(), clipped.height(), kGrabFormat);
+    if (!part)
+        return part.error();
+    if (hexopal::Status read = readArea(clipped, *part); !read)
+        return read.error();
+    return part;
+}
+
 hexopal::Result<std::vector<Monitor>> X11Screen::monitors()
 {
     takeEvents();
-    return std::vector<Monitor>{{"screen", {0, 0, width_, height_}}};
+    return monitors_.list(wholeScreen());
 }
 
 bool X11Screen::hasWindowManager()
