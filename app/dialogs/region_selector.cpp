@@ -25,7 +25,8 @@ std::int32_t step(const QKeyEvent* event) { return event->modifiers() & Qt::Shif
 
 RegionSelector::RegionSelector(QImage monitorPicture, hexopal::Rect area, QScreen* screen)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      picture_(std::move(monitorPicture)), area_(area)
+      picture_(std::move(monitorPicture)),
+      area_(area)
 {
     setObjectName(QStringLiteral("RegionSelector"));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -121,11 +122,21 @@ void RegionSelector::keyPressEvent(QKeyEvent* event)
     int dx = 0;
     int dy = 0;
     switch (key) {
-    case Qt::Key_Left: dx = -1; break;
-    case Qt::Key_Right: dx = 1; break;
-    case Qt::Key_Up: dy = -1; break;
-    case Qt::Key_Down: dy = 1; break;
-    default: QWidget::keyPressEvent(event); return;
+    case Qt::Key_Left:
+        dx = -1;
+        break;
+    case Qt::Key_Right:
+        dx = 1;
+        break;
+    case Qt::Key_Up:
+        dy = -1;
+        break;
+    case Qt::Key_Down:
+        dy = 1;
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
     }
     if (selection_.width() <= 0) {
         // The first key places a rectangle at the pointer.
@@ -185,9 +196,13 @@ void RegionSelector::paintEvent(QPaintEvent*)
         painter.setPen(Qt::white);
         painter.drawText(label, Qt::AlignLeft, size);
     }
+    // The hint on a dark ground of its own, readable over any screen.
+    const QString hint = QString::fromLatin1(hexopal::kRegionHint);
+    const QRectF hintRect = painter.boundingRect(QRectF(8, 8, width() - 16, 80), Qt::AlignLeft | Qt::TextWordWrap,
+                                                 hint);
+    painter.fillRect(hintRect.adjusted(-4, -2, 4, 2), QColor(0, 0, 0, 200));
     painter.setPen(Qt::white);
-    painter.drawText(QRectF(8, 8, width() - 16, 40), Qt::AlignLeft | Qt::TextWordWrap,
-                     QString::fromLatin1(hexopal::kRegionHint));
+    painter.drawText(hintRect, Qt::AlignLeft | Qt::TextWordWrap, hint);
     paintMagnifier(painter);
 }
 
@@ -211,6 +226,6 @@ void RegionSelector::paintMagnifier(QPainter& painter) const
     painter.drawRect(patch);
     // The pixel under the pointer, outlined in the middle of the patch.
     painter.setPen(QPen(Qt::red, 1));
-    painter.drawRect(QRectF(corner + QPointF(half * kMagnification, half * kMagnification),
-                            QSizeF(kMagnification, kMagnification)));
+    painter.drawRect(
+        QRectF(corner + QPointF(half * kMagnification, half * kMagnification), QSizeF(kMagnification, kMagnification)));
 }

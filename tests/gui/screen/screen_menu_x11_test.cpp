@@ -128,7 +128,8 @@ TEST_F(X11ScreenMenu, CopyWholeScreenTakesTheDesktopPixelForPixel)
     EXPECT_EQ(picture.width(), size.width);
     EXPECT_EQ(picture.height(), size.height);
     EXPECT_EQ(form_.picture().screenOrigin(), (hexopal::Point{0, 0}));
-    EXPECT_EQ(status(), QStringLiteral("Copied %1 x %2 pixels of the screen at 0, 0.").arg(size.width).arg(size.height));
+    EXPECT_EQ(status(),
+              QStringLiteral("Copied %1 x %2 pixels of the screen at 0, 0.").arg(size.width).arg(size.height));
     const Bitmap screen = screenWithoutTheWindow();
     ASSERT_FALSE(screen.empty()) << "import could not read the screen";
     EXPECT_EQ(firstDifference(picture, screen, {0, 0}), "");
@@ -158,8 +159,8 @@ TEST_F(X11ScreenMenu, EachMonitorIsListedByNameAndCopiedFromItsPlace)
         captions << a->text();
     EXPECT_TRUE(captions.contains(QStringLiteral("HEXOPAL-LEFT (%1 x %2 at 0, 0)").arg(half).arg(size.height)))
         << captions.join(QStringLiteral(" | ")).toStdString();
-    const QString rightCaption
-        = QStringLiteral("HEXOPAL-RIGHT (%1 x %2 at %3, 0)").arg(size.width - half).arg(size.height).arg(half);
+    const QString rightCaption =
+        QStringLiteral("HEXOPAL-RIGHT (%1 x %2 at %3, 0)").arg(size.width - half).arg(size.height).arg(half);
     QAction* rightItem = nullptr;
     for (QAction* a : menu->actions())
         if (a->text() == rightCaption)
@@ -184,11 +185,15 @@ TEST_F(X11ScreenMenu, ARegionIsDraggedOrPlacedWithKeysAndEscapeChangesNothing)
         Rect expected; // empty for a cancel
     };
     const Case cases[] = {
-        {"drag", [] { xdotool({"mousemove", "320", "210", "mousedown", "1", "mousemove", "400", "240", "mousemove",
-                               "419", "249", "mouseup", "1"}); },
+        {"drag",
+         [] {
+             xdotool({"mousemove", "320", "210", "mousedown", "1", "mousemove", "400", "240", "mousemove", "419", "249",
+                      "mouseup", "1"});
+         },
          Rect{320, 210, 420, 250}},
         // The first arrow places 64 x 64 at the pointer, then it moves; Ctrl sizes it.
-        {"keys", [] {
+        {"keys",
+         [] {
              xdotool({"mousemove", "290", "190"});
              pressKeys(QStringLiteral("Right Right Right ctrl+Left ctrl+Left ctrl+Left ctrl+Left shift+Down Return"));
          },
