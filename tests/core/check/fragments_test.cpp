@@ -447,7 +447,9 @@ const ScreenCase kScreenCases[] = {
 
 } // namespace
 
-TEST(StrictPythonFragment, OnTheWholeScreenPassesWhereThePictureLiesAndReadsMinusOneOutsideIt)
+// Python over ImageGrab.grab() and pyautogui on the screen: on a screen larger than
+// the picture, each passes where the picture lies and reads -1 outside it.
+TEST(ScreenFragments, OnTheWholeScreenPassWhereThePictureLiesAndReadMinusOneOutsideIt)
 {
 #ifdef _WIN32
     GTEST_SKIP() << kNoShell;
@@ -455,18 +457,26 @@ TEST(StrictPythonFragment, OnTheWholeScreenPassesWhereThePictureLiesAndReadsMinu
     const auto python = pythonWithPillow();
     if (!python)
         GTEST_SKIP() << "no python3 with Pillow (Debian package python3-pil)";
+    const struct {
+        const char* name;
+        std::string (*write)(const PointPattern&, const ScreenPlace&);
+        bool overPillowImage;
+    } forms[] = {{"Python", strictPythonFragment, true}, {"pyautogui", strictPyautoguiFragment, false}};
     TempFolder folder;
-    for (const ScreenCase& c : kScreenCases) {
-        SCOPED_TRACE(c.what);
-        const Scene scene = makeScene(formatCases()[5], c.picked, 2, 41);
-        const Bitmap screen = screenWith(scene.bitmap, c.placed, 60, 50, 7);
-        const std::string file = folder.write("screen.bmp", encodeBmp(screen));
-        const ScreenPlace place{c.origin, scene.bitmap.width(), scene.bitmap.height()};
-        const auto out = runOnPicture(*python, strictPythonFragment(scene.pattern, place), file, screen, true, folder);
-        ASSERT_TRUE(out) << "the script failed";
-        EXPECT_EQ(*out,
-                  screenResults(screen, scene.pattern, place)
-                      + (c.placed == c.origin ? "\npicked passes" : "\npicked fails"));
+    for (const auto& form : forms) {
+        for (const ScreenCase& c : kScreenCases) {
+            SCOPED_TRACE(std::string(form.name) + ", " + c.what);
+            const Scene scene = makeScene(formatCases()[5], c.picked, 2, 41);
+            const Bitmap screen = screenWith(scene.bitmap, c.placed, 60, 50, 7);
+            const std::string file = folder.write("screen.bmp", encodeBmp(screen));
+            const ScreenPlace place{c.origin, scene.bitmap.width(), scene.bitmap.height()};
+            const auto out = runOnPicture(*python, form.write(scene.pattern, place), file, screen, form.overPillowImage,
+                                          folder);
+            ASSERT_TRUE(out) << "the script failed";
+            EXPECT_EQ(*out,
+                      screenResults(screen, scene.pattern, place)
+                          + (c.placed == c.origin ? "\npicked passes" : "\npicked fails"));
+        }
     }
 }
 
@@ -582,30 +592,6 @@ TEST(StrictPyautoguiFragment, Text)
         "\n\n"
         "if point_test():\n"
         "    pass  # Place code here...\n");
-}
-
-TEST(StrictPyautoguiFragment, OnAScreenLargerThanThePicturePassesWhereThePictureLies)
-{
-#ifdef _WIN32
-    GTEST_SKIP() << kNoShell;
-#endif
-    const auto python = pythonWithPillow();
-    if (!python)
-        GTEST_SKIP() << "no python3 with Pillow (Debian package python3-pil)";
-    TempFolder folder;
-    for (const ScreenCase& c : kScreenCases) {
-        SCOPED_TRACE(c.what);
-        const Scene scene = makeScene(formatCases()[5], c.picked, 2, 41);
-        const Bitmap screen = screenWith(scene.bitmap, c.placed, 60, 50, 7);
-        const std::string file = folder.write("screen.bmp", encodeBmp(screen));
-        const ScreenPlace place{c.origin, scene.bitmap.width(), scene.bitmap.height()};
-        const auto out = runOnPicture(*python, strictPyautoguiFragment(scene.pattern, place), file, screen, false,
-                                      folder);
-        ASSERT_TRUE(out) << "the script failed";
-        EXPECT_EQ(*out,
-                  screenResults(screen, scene.pattern, place)
-                      + (c.placed == c.origin ? "\npicked passes" : "\npicked fails"));
-    }
 }
 
 TEST(StrictPyautoguiFragment, TextNamingTheOrigin)
