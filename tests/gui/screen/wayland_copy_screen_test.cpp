@@ -6,10 +6,14 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
+#include "formats/png_codec.h"
+#include "formats/whole_file.h"
 #include "screen/screen_grabber.h"
 #include "screen/screen_portal.h"
 #include "support/form_fixture.h"
@@ -119,6 +123,54 @@ TEST_P(CopyScreenInSession, HideOnCopyKeepsTheWindowOutOfTheGrabAndBringsItBack)
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->windowState(), Qt::WindowNoState);
     EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+}
+
+// The Screen menu through the portal: the whole output beyond the 1024 x 768 corner,
+// pixel for pixel as grim sees it, and the output as a monitor of its own.
+TEST_P(CopyScreenInSession, TheWholeScreenAndItsMonitorAsGrimSeesThem)
+{
+    form->ui.CheckBox_hide->setChecked(true);
+    const auto shown = collectMessages([&] { form->ui.ActionCopyWholeScreen->trigger(); });
+    ASSERT_TRUE(shown.empty()) << shown[0].text.toStdString();
+    const Bitmap whole = *form->picture().bitmap();
+    EXPECT_EQ(form->picture().screenOrigin(), (hexopal::Point{0, 0}));
+    expectTheScene(whole);
+    // The probe reaches past the corner that Copy Screen takes; the output past the probe.
+    EXPECT_EQ(whole.pixel(1050, 800), kBlue);
+    EXPECT_EQ(whole.pixel(whole.width() - 1, 0), kSessionBackground);
+
+    // grim, with the window out of the way as it was for the grab.
+    form->hide();
+    QTest::qWait(300);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("grim.png"));
+    QProcess grim;
+    grim.start(QStringLiteral("grim"), {file});
+    ASSERT_TRUE(grim.waitForFinished(10000) && grim.exitCode() == 0) << "grim failed";
+    const auto bytes = hexopal::readWholeFile(file.toStdString());
+    ASSERT_TRUE(bytes);
+    const hexopal::Result<Bitmap> seen = hexopal::decodePng(*bytes);
+    ASSERT_TRUE(seen);
+    ASSERT_EQ(whole.width(), seen->width());
+    ASSERT_EQ(whole.height(), seen->height());
+    int differ = 0;
+    for (std::int32_t y = 0; y < whole.height(); ++y)
+        for (std::int32_t x = 0; x < whole.width(); ++x)
+            differ += whole.pixel(x, y) != seen->pixel(x, y);
+    EXPECT_EQ(differ, 0);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+
+    // The one output, listed and copied as a monitor.
+    QMenu* monitors = form->ui.ActionCopyMonitor->menu();
+    emit monitors->aboutToShow();
+    ASSERT_EQ(monitors->actions().size(), 1);
+    EXPECT_TRUE(monitors->actions()[0]->text().endsWith(
+        QStringLiteral("(%1 x %2 at 0, 0)").arg(whole.width()).arg(whole.height())))
+        << monitors->actions()[0]->text().toStdString();
+    monitors->actions()[0]->trigger();
+    EXPECT_EQ(form->picture().bitmap()->width(), whole.width());
+    EXPECT_EQ(form->picture().bitmap()->pixel(1050, 800), kBlue);
 }
 
 INSTANTIATE_TEST_SUITE_P(Wayland, CopyScreenInSession, ::testing::Values("wayland"));
