@@ -29,7 +29,6 @@ RegionSelector::RegionSelector(QImage monitorPicture, hexopal::Rect area, QScree
       area_(area)
 {
     setObjectName(QStringLiteral("RegionSelector"));
-    setAttribute(Qt::WA_DeleteOnClose, false);
     setCursor(Qt::CrossCursor);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);

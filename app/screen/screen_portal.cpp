@@ -31,6 +31,15 @@ std::vector<Monitor> logicalMonitors()
     return monitors;
 }
 
+// Logical areas through a scale, to device pixels.
+std::vector<Monitor> scaledBy(std::vector<Monitor> monitors, double scale)
+{
+    const auto at = [scale](std::int32_t v) { return static_cast<std::int32_t>(std::lround(v * scale)); };
+    for (Monitor& m : monitors)
+        m.area = {at(m.area.left), at(m.area.top), at(m.area.right), at(m.area.bottom)};
+    return monitors;
+}
+
 // Logical areas through the scale of a picture of the whole desktop: the portal's
 // picture is in device pixels, at the scale of the most scaled monitor.
 std::vector<Monitor> scaled(std::vector<Monitor> monitors, std::int32_t pictureWidth)
@@ -40,20 +49,19 @@ std::vector<Monitor> scaled(std::vector<Monitor> monitors, std::int32_t pictureW
         logicalWidth = std::max(logicalWidth, m.area.right);
     if (logicalWidth <= 0)
         return monitors;
-    const double scale = static_cast<double>(pictureWidth) / logicalWidth;
-    const auto at = [scale](std::int32_t v) { return static_cast<std::int32_t>(std::lround(v * scale)); };
-    for (Monitor& m : monitors)
-        m.area = {at(m.area.left), at(m.area.top), at(m.area.right), at(m.area.bottom)};
-    return monitors;
+    return scaledBy(std::move(monitors), static_cast<double>(pictureWidth) / logicalWidth);
+}
+
+QDBusConnection busNamed(const QString& name)
+{
+    return name.isEmpty() ? QDBusConnection::sessionBus() : QDBusConnection(name);
 }
 
 } // namespace
 
 hexopal::Status PortalScreen::grab(hexopal::Bitmap& buffer)
 {
-    const QDBusConnection bus = connectionName_.isEmpty() ? QDBusConnection::sessionBus()
-                                                          : QDBusConnection(connectionName_);
-    hexopal::Result<PortalScreenshot> shot = requestScreenshot(bus, limit_);
+    hexopal::Result<PortalScreenshot> shot = requestScreenshot(busNamed(connectionName_), limit_);
     if (!shot)
         return shot.error();
     hexopal::Status copied = copyScreenshotFile(shot->path, buffer);
@@ -63,9 +71,7 @@ hexopal::Status PortalScreen::grab(hexopal::Bitmap& buffer)
 
 hexopal::Status PortalScreen::grabDesktop(DesktopShot& shot)
 {
-    const QDBusConnection bus = connectionName_.isEmpty() ? QDBusConnection::sessionBus()
-                                                          : QDBusConnection(connectionName_);
-    hexopal::Result<PortalScreenshot> answer = requestScreenshot(bus, limit_);
+    hexopal::Result<PortalScreenshot> answer = requestScreenshot(busNamed(connectionName_), limit_);
     if (!answer)
         return answer.error();
     hexopal::Result<hexopal::Bitmap> picture = readWholeScreenshotFile(answer->path);
@@ -81,14 +87,10 @@ hexopal::Status PortalScreen::grabDesktop(DesktopShot& shot)
 
 hexopal::Result<std::vector<Monitor>> PortalScreen::monitors()
 {
-    // Before a grab the portal's scale is not known: each monitor at its own.
-    std::vector<Monitor> monitors;
-    for (const QScreen* s : QGuiApplication::screens()) {
-        const double ratio = s->devicePixelRatio();
-        const QRect g = s->geometry();
-        const auto at = [ratio](int v) { return static_cast<std::int32_t>(std::lround(v * ratio)); };
-        monitors.push_back(
-            {s->name().toStdString(), {at(g.left()), at(g.top()), at(g.right() + 1), at(g.bottom() + 1)}});
-    }
-    return monitors;
+    // As a grab will cut them: the portal's picture has the scale of the most scaled
+    // monitor, so each monitor's area is at that scale, not at its own.
+    double scale = 1.0;
+    for (const QScreen* s : QGuiApplication::screens())
+        scale = std::max(scale, s->devicePixelRatio());
+    return scaledBy(logicalMonitors(), scale);
 }
