@@ -1,4 +1,5 @@
-// The grab through the desktop portal beside the bare portal request and its answer,
+// The grab through the desktop portal, of the 1024 x 768 corner and of the whole desktop,
+// beside the bare portal request and its answer,
 // in the same run. Both need a Wayland session with the portal (run the benchmarks
 // under tests/wayland-run); without one they are skipped. Wall time: the program
 // mostly waits for the compositor.
@@ -42,6 +43,27 @@ static void BM_GrabPortal(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GrabPortal)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// The whole desktop through the portal: the request, the whole file decoded to the
+// picture's 24 bits and removed, the monitors listed.
+static void BM_GrabPortalWhole(benchmark::State& state)
+{
+    ensureApplication();
+    PortalScreen screen;
+    DesktopShot shot;
+    if (hexopal::Status first = screen.grabDesktop(shot); !first) {
+        state.SkipWithError(first.error().message.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        hexopal::Status grabbed = screen.grabDesktop(shot);
+        benchmark::DoNotOptimize(grabbed);
+        benchmark::DoNotOptimize(shot.picture.bytes().data());
+    }
+    state.counters["width"] = shot.picture.width();
+    state.counters["height"] = shot.picture.height();
+}
+BENCHMARK(BM_GrabPortalWhole)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 // The compositor's and the portal's part alone: the request and its answer, the file
 // neither read nor removed until the end.

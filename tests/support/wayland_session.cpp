@@ -3,9 +3,13 @@
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstdlib>
+#include <gtest/gtest.h>
 
+#include "formats/png_codec.h"
+#include "formats/whole_file.h"
 #include "screen/screen_portal.h"
 
 std::string waylandSessionMissing(const char* platform)
@@ -72,4 +76,27 @@ int pixelsOtherThanBackground(const hexopal::Bitmap& grab, const QRect& where)
         for (int x = r.left(); x <= r.right(); ++x)
             count += grab.pixel(x, y) != kSessionBackground;
     return count;
+}
+
+hexopal::Bitmap grimScreenshot()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("grim.png"));
+    QProcess grim;
+    grim.start(QStringLiteral("grim"), {file});
+    if (!grim.waitForFinished(10000) || grim.exitCode() != 0) {
+        ADD_FAILURE() << "grim failed: " << grim.readAllStandardError().toStdString();
+        return {};
+    }
+    const auto bytes = hexopal::readWholeFile(file.toStdString());
+    if (!bytes) {
+        ADD_FAILURE() << "grim's picture cannot be read: " << bytes.error().message;
+        return {};
+    }
+    hexopal::Result<hexopal::Bitmap> seen = hexopal::decodePng(*bytes);
+    if (!seen) {
+        ADD_FAILURE() << "grim's picture cannot be read: " << seen.error().message;
+        return {};
+    }
+    return std::move(seen.value());
 }

@@ -39,5 +39,9 @@ private:
 // One grab through the portal; waits up to five seconds until the check holds.
 bool grabUntil(hexopal::Bitmap& grab, const std::function<bool(const hexopal::Bitmap&)>& check);
 
+// grim's picture of the whole desktop, at the scale of the most scaled output; an
+// empty picture (and a test failure) where grim fails.
+hexopal::Bitmap grimScreenshot();
+
 // Pixels inside the rectangle that are not the session's background.
 int pixelsOtherThanBackground(const hexopal::Bitmap& grab, const QRect& where);

@@ -10,10 +10,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
-#include "formats/png_codec.h"
-#include "formats/whole_file.h"
 #include "screen/screen_grabber.h"
 #include "screen/screen_portal.h"
 #include "support/form_fixture.h"
@@ -142,21 +139,13 @@ TEST_P(CopyScreenInSession, TheWholeScreenAndItsMonitorAsGrimSeesThem)
     // grim, with the window out of the way as it was for the grab.
     form->hide();
     QTest::qWait(300);
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("grim.png"));
-    QProcess grim;
-    grim.start(QStringLiteral("grim"), {file});
-    ASSERT_TRUE(grim.waitForFinished(10000) && grim.exitCode() == 0) << "grim failed";
-    const auto bytes = hexopal::readWholeFile(file.toStdString());
-    ASSERT_TRUE(bytes);
-    const hexopal::Result<Bitmap> seen = hexopal::decodePng(*bytes);
-    ASSERT_TRUE(seen);
-    ASSERT_EQ(whole.width(), seen->width());
-    ASSERT_EQ(whole.height(), seen->height());
+    const Bitmap seen = grimScreenshot();
+    ASSERT_EQ(whole.width(), seen.width());
+    ASSERT_EQ(whole.height(), seen.height());
     int differ = 0;
     for (std::int32_t y = 0; y < whole.height(); ++y)
         for (std::int32_t x = 0; x < whole.width(); ++x)
-            differ += whole.pixel(x, y) != seen->pixel(x, y);
+            differ += whole.pixel(x, y) != seen.pixel(x, y);
     EXPECT_EQ(differ, 0);
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
