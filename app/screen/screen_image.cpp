@@ -53,6 +53,29 @@ void copyRowMasked(const std::uint8_t* from, std::uint8_t* to, std::int32_t widt
     }
 }
 
+// Rows of an image `stride` bytes apart into the buffer's rows from firstRow on, which
+// the callers have checked to be there, as the data's.
+void packRows(const std::uint8_t* data, std::size_t stride, const ServerImageFormat& format, std::int32_t width,
+              std::int32_t firstRow, std::int32_t rows, hexopal::Bitmap& buffer)
+{
+    if (width <= 0)
+        return;
+    const auto from = [&](std::int32_t y) { return data + stride * static_cast<std::size_t>(y); };
+    if (isLittleEndianBgrx(format)) {
+        for (std::int32_t y = 0; y < rows; ++y)
+            hexopal::packBgrxRow(from(y), buffer.rowData(firstRow + y), width);
+    } else if (isLittleEndianBgr(format)) {
+        for (std::int32_t y = 0; y < rows; ++y)
+            std::memcpy(buffer.rowData(firstRow + y), from(y), static_cast<std::size_t>(width) * 3);
+    } else {
+        const auto red = hexopal::ChannelDecoder::fromMask(format.redMask);
+        const auto green = hexopal::ChannelDecoder::fromMask(format.greenMask);
+        const auto blue = hexopal::ChannelDecoder::fromMask(format.blueMask);
+        for (std::int32_t y = 0; y < rows; ++y)
+            copyRowMasked(from(y), buffer.rowData(firstRow + y), width, format, red, green, blue);
+    }
+}
+
 } // namespace
 
 hexopal::Rect grabAreaOn(std::int32_t screenWidth, std::int32_t screenHeight)
@@ -77,6 +100,30 @@ hexopal::Status copyServerImage(std::span<const std::uint8_t> data, const Server
     return copyScreenImage(data, serverRowStride(width, format), format, width, height, buffer);
 }
 
+hexopal::Status copyServerRows(std::span<const std::uint8_t> data, const ServerImageFormat& format, std::int32_t width,
+                               std::int32_t firstRow, std::int32_t rows, hexopal::Bitmap& buffer)
+{
+    if (!isRead(format) || buffer.format() != kGrabFormat)
+        return hexopal::makeError(hexopal::kUnsupportedScreenFormat);
+    const std::size_t stride = serverRowStride(width, format);
+    width = std::clamp(width, 0, buffer.width());
+    firstRow = std::clamp(firstRow, 0, buffer.height());
+    rows = std::clamp(rows, 0, buffer.height() - firstRow);
+    if (rows > 0 && data.size() < stride * static_cast<std::size_t>(rows - 1) + serverRowStride(width, format))
+        return hexopal::makeError(hexopal::kIncompleteImage);
+    packRows(data.data(), stride, format, width, firstRow, rows, buffer);
+    return {};
+}
+
+void fillOffScreen(hexopal::Bitmap& buffer, std::int32_t width, std::int32_t height)
+{
+    width = std::clamp(width, 0, buffer.width());
+    height = std::clamp(height, 0, buffer.height());
+    // To the right of the area, then below it.
+    buffer.fill(hexopal::Rect{width, 0, buffer.width(), height}, kOffScreenColour);
+    buffer.fill(hexopal::Rect{0, height, buffer.width(), buffer.height()}, kOffScreenColour);
+}
+
 hexopal::Status copyScreenImage(std::span<const std::uint8_t> data, std::size_t stride, const ServerImageFormat& format,
                                 std::int32_t width, std::int32_t height, hexopal::Bitmap& buffer)
 {
@@ -88,26 +135,7 @@ hexopal::Status copyScreenImage(std::span<const std::uint8_t> data, std::size_t 
     const std::size_t rowBytes = serverRowStride(width, format);
     if (height > 0 && (stride < rowBytes || data.size() < stride * static_cast<std::size_t>(height - 1) + rowBytes))
         return hexopal::makeError(hexopal::kIncompleteImage);
-
-    if (width > 0 && height > 0) {
-        if (isLittleEndianBgrx(format)) {
-            for (std::int32_t y = 0; y < height; ++y)
-                hexopal::packBgrxRow(data.data() + stride * static_cast<std::size_t>(y), buffer.rowData(y), width);
-        } else if (isLittleEndianBgr(format)) {
-            for (std::int32_t y = 0; y < height; ++y)
-                std::memcpy(buffer.rowData(y), data.data() + stride * static_cast<std::size_t>(y),
-                            static_cast<std::size_t>(width) * 3);
-        } else {
-            const auto red = hexopal::ChannelDecoder::fromMask(format.redMask);
-            const auto green = hexopal::ChannelDecoder::fromMask(format.greenMask);
-            const auto blue = hexopal::ChannelDecoder::fromMask(format.blueMask);
-            for (std::int32_t y = 0; y < height; ++y)
-                copyRowMasked(data.data() + stride * static_cast<std::size_t>(y), buffer.rowData(y), width, format, red,
-                              green, blue);
-        }
-    }
-    // What the screen does not have: to the right of the area, then below it.
-    buffer.fill(hexopal::Rect{width, 0, buffer.width(), height}, kOffScreenColour);
-    buffer.fill(hexopal::Rect{0, height, buffer.width(), buffer.height()}, kOffScreenColour);
+    packRows(data.data(), stride, format, width, 0, height, buffer);
+    fillOffScreen(buffer, width, height);
     return {};
 }

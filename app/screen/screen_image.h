@@ -44,7 +44,16 @@ std::size_t serverRowStride(std::int32_t width, const ServerImageFormat& format)
 hexopal::Status copyServerImage(std::span<const std::uint8_t> data, const ServerImageFormat& format, std::int32_t width,
                                 std::int32_t height, hexopal::Bitmap& buffer);
 
-// The same for an image whose rows lie rowStride bytes apart and may be wider or taller
+// The server's image of the rows firstRow to firstRow + rows - 1 of the area
+// (0, 0, width, ...) into the same rows of the 24-bit buffer, as far as it has them,
+// touching no other pixel: one band of a read that comes in bands.
+hexopal::Status copyServerRows(std::span<const std::uint8_t> data, const ServerImageFormat& format, std::int32_t width,
+                               std::int32_t firstRow, std::int32_t rows, hexopal::Bitmap& buffer);
+
+// Sets every buffer pixel outside the area (0, 0, width, height) to kOffScreenColour.
+void fillOffScreen(hexopal::Bitmap& buffer, std::int32_t width, std::int32_t height);
+
+// The same as copyServerImage for an image whose rows lie rowStride bytes apart and may be wider or taller
 // than the buffer (a screenshot file): its top-left part goes into the buffer.
 hexopal::Status copyScreenImage(std::span<const std::uint8_t> data, std::size_t rowStride,
                                 const ServerImageFormat& format, std::int32_t width, std::int32_t height,

@@ -180,17 +180,23 @@ std::optional<hexopal::Status> X11Screen::readShared(hexopal::Rect area, hexopal
     // The segment's room is reckoned in the root's layout; the root's image never has another.
     if (!rootFormat_.format)
         return hexopal::Status{hexopal::makeError(hexopal::kUnsupportedScreenFormat)};
-    const std::size_t bytes = serverRowStride(area.width(), *rootFormat_.format)
-        * static_cast<std::size_t>(area.height());
-    hexopal::Result<std::optional<ServerImage>> image = shared_->read(root_, area, bytes);
-    if (!image)
-        return hexopal::Status{image.error()};
-    if (!*image)
+    const std::size_t rowBytes = serverRowStride(area.width(), *rootFormat_.format);
+    std::optional<ServerImageFormat> format;
+    hexopal::Result<bool> read = shared_->read(
+        root_, area, rowBytes,
+        [&](const ServerImage& band, std::int32_t firstRow, std::int32_t rows) -> hexopal::Status {
+            if (!format)
+                format = formatOf(band.depth, band.visual);
+            if (!format)
+                return hexopal::makeError(hexopal::kUnsupportedScreenFormat);
+            return copyServerRows(band.data, *format, area.width(), firstRow, rows, into);
+        });
+    if (!read)
+        return hexopal::Status{read.error()};
+    if (!*read)
         return std::nullopt;
-    const std::optional<ServerImageFormat> format = formatOf((*image)->depth, (*image)->visual);
-    if (!format)
-        return hexopal::Status{hexopal::makeError(hexopal::kUnsupportedScreenFormat)};
-    return copyServerImage((*image)->data, *format, area.width(), area.height(), into);
+    fillOffScreen(into, area.width(), area.height());
+    return hexopal::Status{};
 }
 
 hexopal::Status X11Screen::readPlain(hexopal::Rect area, hexopal::Bitmap& into)

@@ -12,6 +12,7 @@
 #include <limits>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "base/messages.h"
 
@@ -30,6 +31,9 @@ constexpr std::size_t kPage = 4096;
 // meanwhile. Larger ones take longer than that while anyway.
 constexpr std::chrono::microseconds kEagerWait{1000};
 constexpr std::size_t kEagerBytes = 8 << 20;
+// How a read is split into bands of rows.
+constexpr std::size_t kBandBytes = 384 << 10;
+constexpr std::int32_t kMostBands = 32;
 
 // The reply to a request, null with the error or when the connection is lost.
 void* waitForReply(xcb_connection_t* connection, unsigned int sequence, xcb_generic_error_t** error, bool eager)
@@ -115,30 +119,62 @@ bool X11SharedImage::reserve(std::size_t bytes)
     return true;
 }
 
-hexopal::Result<std::optional<ServerImage>> X11SharedImage::read(std::uint32_t window, hexopal::Rect area,
-                                                                 std::size_t bytes)
+hexopal::Result<bool> X11SharedImage::read(std::uint32_t window, hexopal::Rect area, std::size_t rowBytes,
+                                           const BandTaker& take)
 {
-    if (!reserve(bytes))
-        return std::optional<ServerImage>{};
-    const xcb_shm_get_image_cookie_t cookie = xcb_shm_get_image(
-        connection_, window, static_cast<std::int16_t>(area.left), static_cast<std::int16_t>(area.top),
-        static_cast<std::uint16_t>(area.width()), static_cast<std::uint16_t>(area.height()), ~0u,
-        XCB_IMAGE_FORMAT_Z_PIXMAP, segment_, 0);
-    xcb_generic_error_t* error = nullptr;
-    Reply<xcb_shm_get_image_reply_t> image(static_cast<xcb_shm_get_image_reply_t*>(
-        waitForReply(connection_, cookie.sequence, &error, bytes <= kEagerBytes)));
-    if (error) {
-        // BadMatch is the area's fault (not inside the window), and a plain read would
-        // get it too; anything else is the segment's.
-        const bool areaRefused = error->error_code == XCB_MATCH;
-        std::free(error);
-        if (areaRefused)
-            return hexopal::makeError(hexopal::kImageRefused);
-        release();
-        return std::optional<ServerImage>{};
+    const std::int32_t height = area.height();
+    if (!reserve(rowBytes * static_cast<std::size_t>(std::max(height, 1))))
+        return false;
+    // Bands of a few hundred kilobytes: large enough that a request costs little beside
+    // its pixels, small enough that the first is copied out soon.
+    const auto bandRows = static_cast<std::int32_t>(
+        std::max<std::size_t>({1, kBandBytes / std::max<std::size_t>(rowBytes, 1),
+                               static_cast<std::size_t>((height + kMostBands - 1) / kMostBands)}));
+    std::vector<xcb_shm_get_image_cookie_t> cookies;
+    xcb_grab_server(connection_);
+    for (std::int32_t top = 0; top < height; top += bandRows) {
+        const std::int32_t rows = std::min(bandRows, height - top);
+        cookies.push_back(xcb_shm_get_image(
+            connection_, window, static_cast<std::int16_t>(area.left), static_cast<std::int16_t>(area.top + top),
+            static_cast<std::uint16_t>(area.width()), static_cast<std::uint16_t>(rows), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP,
+            segment_, static_cast<std::uint32_t>(rowBytes * static_cast<std::size_t>(top))));
     }
-    if (!image)
-        return hexopal::makeError(hexopal::kLostXServer);
-    const std::size_t written = std::min<std::size_t>(image->size, bytes);
-    return std::optional<ServerImage>{ServerImage{{memory_, written}, image->depth, image->visual}};
+    xcb_ungrab_server(connection_);
+    // Replies not waited for once a band fails are dropped as they come.
+    std::size_t next = 0;
+    const auto dropTheRest = [&] {
+        for (; next < cookies.size(); ++next)
+            xcb_discard_reply(connection_, cookies[next].sequence);
+    };
+    for (; next < cookies.size(); ++next) {
+        const std::int32_t top = static_cast<std::int32_t>(next) * bandRows;
+        const std::int32_t rows = std::min(bandRows, height - top);
+        const std::size_t bytes = rowBytes * static_cast<std::size_t>(rows);
+        xcb_generic_error_t* error = nullptr;
+        Reply<xcb_shm_get_image_reply_t> image(static_cast<xcb_shm_get_image_reply_t*>(
+            waitForReply(connection_, cookies[next].sequence, &error, bytes <= kEagerBytes)));
+        if (error) {
+            ++next;
+            dropTheRest();
+            // BadMatch is the area's fault (not inside the window), and a plain read would
+            // get it too; anything else is the segment's.
+            const bool areaRefused = error->error_code == XCB_MATCH;
+            std::free(error);
+            if (areaRefused)
+                return hexopal::makeError(hexopal::kImageRefused);
+            release();
+            return false;
+        }
+        if (!image)
+            return hexopal::makeError(hexopal::kLostXServer);
+        const std::uint8_t* band = memory_ + rowBytes * static_cast<std::size_t>(top);
+        const std::size_t written = std::min<std::size_t>(image->size, bytes);
+        if (hexopal::Status taken = take(ServerImage{{band, written}, image->depth, image->visual}, top, rows);
+            !taken) {
+            ++next;
+            dropTheRest();
+            return taken.error();
+        }
+    }
+    return true;
 }

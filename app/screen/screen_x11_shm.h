@@ -5,7 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
+#include <functional>
 #include <span>
 
 #include "base/geometry.h"
@@ -34,14 +34,20 @@ public:
     X11SharedImage(const X11SharedImage&) = delete;
     X11SharedImage& operator=(const X11SharedImage&) = delete;
 
-    // The area's image, which takes `bytes` bytes, read into the segment (made larger
-    // first when it is smaller). nullopt: shared memory cannot be used on this connection
-    // (the server cannot attach the segment: it has no MIT-SHM, runs on another machine
-    // or refuses it; the system will not make one; the server fails the read); the caller
-    // then reads the plain way, and does so from then on. An error: the server refused
-    // the area or the connection is lost, as a plain read would have. The image stays
-    // valid until the next read.
-    hexopal::Result<std::optional<ServerImage>> read(std::uint32_t window, hexopal::Rect area, std::size_t bytes);
+    // Takes the image of `rows` rows of the area from its row `firstRow` on.
+    using BandTaker = std::function<hexopal::Status(const ServerImage& band, std::int32_t firstRow, std::int32_t rows)>;
+
+    // The area's image, whose rows take `rowBytes` bytes each, read into the segment (made
+    // larger first when it is smaller) in bands of rows, top to bottom. Each band goes to
+    // `take` as soon as the server has written it, so the copy out of one band runs while
+    // the server writes the next; the server serves no other program meanwhile, so the
+    // bands show the screen at one moment. False: shared memory cannot be used on this
+    // connection (the server cannot attach the segment: it has no MIT-SHM, runs on another
+    // machine or refuses it; the system will not make one; the server fails the read);
+    // the caller then reads the plain way, and does so from then on, and the bands taken
+    // so far are read again. An error: the server refused the area, the connection is
+    // lost, as a plain read would have, or `take` failed.
+    hexopal::Result<bool> read(std::uint32_t window, hexopal::Rect area, std::size_t rowBytes, const BandTaker& take);
 
     // The segment's size now, 0 before the first read (for the tests of its reuse).
     std::size_t capacity() const { return capacity_; }

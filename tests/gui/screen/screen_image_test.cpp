@@ -1,6 +1,7 @@
 // The server's image of the screen turned into the grab buffer, without a screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "base/messages.h"
@@ -154,4 +155,47 @@ TEST(ScreenImage, ShortOrUnreadableImagesChangeNothing)
     for (std::int32_t y = 0; y < kGrabHeight; ++y)
         for (std::int32_t x = 0; x < kGrabWidth; ++x)
             ASSERT_EQ(buffer.pixel(x, y), hexopal::kWhite);
+}
+
+// A read that comes in bands of rows: band by band, with the outside filled after the
+// last, the buffer ends as one whole copy leaves it, in every format.
+TEST(ScreenImage, BandsOfRowsGiveTheWholeCopy)
+{
+    const std::int32_t w = 37, h = 23;
+    for (const FormatCase& c : kFormats) {
+        SCOPED_TRACE(c.name);
+        const auto data = serverImage(
+            c.format, w, h, [&](std::int32_t x, std::int32_t y) { return (x + 3 * y) % 4 == 0 ? c.value : 0u; });
+        Bitmap whole = grabBuffer();
+        ASSERT_TRUE(copyServerImage(data, c.format, w, h, whole).ok());
+        const std::size_t stride = serverRowStride(w, c.format);
+        for (const std::int32_t bandRows : {1, 5, 23}) {
+            Bitmap banded = grabBuffer();
+            banded.fill(kGrabRect, hexopal::kWhite); // the last grab
+            for (std::int32_t top = 0; top < h; top += bandRows) {
+                const std::int32_t rows = std::min(bandRows, h - top);
+                const std::span<const std::uint8_t> band(data.data() + stride * static_cast<std::size_t>(top),
+                                                         stride * static_cast<std::size_t>(rows));
+                ASSERT_TRUE(copyServerRows(band, c.format, w, top, rows, banded).ok()) << top;
+            }
+            fillOffScreen(banded, w, h);
+            EXPECT_TRUE(std::ranges::equal(banded.bytes(), whole.bytes())) << bandRows << " rows a band";
+        }
+    }
+}
+
+TEST(ScreenImage, AShortBandOrRowsPastTheBufferChangeNoOtherRow)
+{
+    const ServerImageFormat f;
+    const auto data = serverImage(f, 4, 2, [](std::int32_t, std::int32_t) { return 0x00FF0000u; });
+    Bitmap buffer = grabBuffer();
+    buffer.fill(kGrabRect, hexopal::kWhite);
+    const std::span<const std::uint8_t> all(data);
+    EXPECT_FALSE(copyServerRows(all.first(all.size() - 1), f, 4, 10, 2, buffer).ok());
+    // The last row of the buffer and one past it: only the last is written.
+    ASSERT_TRUE(copyServerRows(all, f, 4, kGrabHeight - 1, 2, buffer).ok());
+    const TColor red = hexopal::makeTColor(255, 0, 0);
+    for (std::int32_t y = 0; y < kGrabHeight; ++y)
+        for (std::int32_t x = 0; x < 5; ++x)
+            ASSERT_EQ(buffer.pixel(x, y), y == kGrabHeight - 1 && x < 4 ? red : hexopal::kWhite) << x << "," << y;
 }
