@@ -3,6 +3,7 @@
 // replies), against what other programs read from the same X server.
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -291,6 +292,51 @@ TEST(X11SharedMemory, SegmentIsMarkedForRemovalAndGoesWhenTheProgramDies)
     while (!segmentsMadeBy(child).empty() && !deadline.hasExpired())
         QThread::msleep(20);
     EXPECT_TRUE(segmentsMadeBy(child).empty()) << "the dead child's segment stayed";
+}
+
+// A server that cannot attach the segment (another machine, as a program in an IPC
+// namespace of its own sees it): the reader finds out at its first grab and reads plain
+// replies from then on, with the same pixels. In a child, since the namespace is for good.
+TEST(X11SharedMemory, ASegmentTheServerCannotAttachGivesWayToPlainReplies)
+{
+    const std::unique_ptr<X11Screen> probe = connectOrNull();
+    if (!probe)
+        GTEST_SKIP() << "No X server: run under Xvfb";
+    if (probe->transfer() != X11Transfer::SharedMemory)
+        GTEST_SKIP() << "The X server offers no shared memory";
+
+    enum : char { kSkipped = 's', kWorked = 'y', kFailed = 'n' };
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        char outcome = kSkipped;
+        if (::unshare(CLONE_NEWIPC) == 0) {
+            const std::unique_ptr<X11Screen> screen = connectOrNull();
+            const std::unique_ptr<X11Screen> plain = connectOrNull(X11Transfer::Plain);
+            Bitmap shared = grabBuffer();
+            Bitmap replied = grabBuffer();
+            const bool offered = screen && screen->transfer() == X11Transfer::SharedMemory;
+            const bool grabbed = offered && screen->grab(shared).ok() && plain && plain->grab(replied).ok();
+            outcome = grabbed && screen->transfer() == X11Transfer::Plain && screen->sharedBytes() == 0
+                    && sameBytes(shared, replied)
+                ? kWorked
+                : kFailed;
+        }
+        (void)!::write(pipeEnds[1], &outcome, 1);
+        ::_exit(0);
+    }
+    ::close(pipeEnds[1]);
+    char outcome = kFailed;
+    const bool heard = ::read(pipeEnds[0], &outcome, 1) == 1;
+    ::close(pipeEnds[0]);
+    ::waitpid(child, nullptr, 0);
+    ASSERT_TRUE(heard) << "the child said nothing";
+    if (outcome == kSkipped)
+        GTEST_SKIP() << "This system makes no IPC namespace for a test (needs CAP_SYS_ADMIN)";
+    EXPECT_EQ(outcome, kWorked) << "the grab did not fall back to plain replies with the same pixels";
 }
 
 // Run by its own Xvfb without the MIT-SHM and RANDR extensions, as a server on another
