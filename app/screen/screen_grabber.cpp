@@ -8,7 +8,7 @@
 
 QelScreen ScreenGrabber;
 
-QelScreen::QelScreen() { CreateBuffer(); }
+QelScreen::QelScreen() = default;
 
 QelScreen::~QelScreen()
 {
@@ -16,13 +16,22 @@ QelScreen::~QelScreen()
     Buffer.reset();
 }
 
-void QelScreen::CreateBuffer()
+void QelScreen::CreateBuffer() { Buffer = makeBuffer(); }
+
+std::unique_ptr<hexopal::Bitmap> QelScreen::makeBuffer()
 {
     // The new buffer is complete before the old one goes, so a buffer is always there.
     hexopal::Result<hexopal::Bitmap> made = hexopal::Bitmap::create(kGrabWidth, kGrabHeight, kGrabFormat);
     if (!made)
         throw std::bad_alloc();
-    Buffer = std::make_unique<hexopal::Bitmap>(std::move(made.value()));
+    return std::make_unique<hexopal::Bitmap>(std::move(made.value()));
+}
+
+const hexopal::Bitmap& QelScreen::GetCanvas() const
+{
+    if (!Buffer)
+        Buffer = makeBuffer();
+    return *Buffer;
 }
 
 hexopal::Status QelScreen::Connect()
@@ -41,10 +50,10 @@ void QelScreen::ReadWith(std::unique_ptr<ScreenReader> screen) { ScreenCanvas = 
 
 hexopal::Status QelScreen::Grab()
 {
-    if (!Buffer)
-        return {};
     if (hexopal::Status connected = Connect(); !connected)
         return connected;
+    if (!Buffer)
+        Buffer = makeBuffer();
     hexopal::Status grabbed = ScreenCanvas->grab(*Buffer);
     if (ScreenCanvas->broken())
         ScreenCanvas.reset(); // the next grab connects afresh

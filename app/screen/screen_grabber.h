@@ -13,8 +13,9 @@
 // reused by every grab.
 //
 // The global grabber is built by static construction, before the application object
-// exists, and destroyed after it is gone. So construction only makes the buffer, the
-// screen is first reached at the first grab, and destruction touches nothing of Qt.
+// exists, and destroyed after it is gone. So construction makes nothing, the buffer is
+// made at its first use, the screen is first reached at the first grab, and
+// destruction touches nothing of Qt.
 class QelScreen {
 public:
     QelScreen();
@@ -32,8 +33,8 @@ public:
     // last grab.
     hexopal::Status Grab();
     // What the picture copies from: the buffer, holding the last grab (black before
-    // the first one). The buffer exists from construction to destruction.
-    const hexopal::Bitmap& GetCanvas() const { return *Buffer; }
+    // the first one). Once made, the buffer stays until destruction.
+    const hexopal::Bitmap& GetCanvas() const;
     // The whole desktop into the desktop shot, kept for the next whole grab.
     hexopal::Status GrabDesktop();
     const DesktopShot& Desktop() const { return Desktop_; }
@@ -47,11 +48,15 @@ public:
     ScreenReader* Screen() const { return ScreenCanvas.get(); }
 
 private:
+    static std::unique_ptr<hexopal::Bitmap> makeBuffer();
+
     // How a grab reads the screen: the grabber's own connection to the X server, or the
     // desktop portal where the X server cannot see the desktop. It keeps the name of
     // the whole-screen canvas it stands for.
     std::unique_ptr<ScreenReader> ScreenCanvas;
-    std::unique_ptr<hexopal::Bitmap> Buffer;
+    // Made at the first grab or read: touching its 2.3 MB at static construction slowed
+    // every start, though most runs never copy the screen.
+    mutable std::unique_ptr<hexopal::Bitmap> Buffer;
     DesktopShot Desktop_;
 };
 

@@ -66,6 +66,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     auto* client = new QWidget;
     client->setObjectName(QStringLiteral("FormClient"));
     client->setFixedSize(kClientWidth, kClientHeight - kStatusBarHeight);
+    // The controls take the design's bold font from here, before they are made: a font
+    // set on each control made it lay its text out a second time.
+    client->setFont(designFont(true));
     buildClient(client);
     formScroll->setWidget(client);
     setCentralWidget(formScroll);
@@ -174,8 +177,9 @@ QWidget* TForm1::makeControl(const ControlSpec& spec, QWidget* parent)
     [[maybe_unused]] const bool kept = spec.member.keep(ui, w);
     Q_ASSERT(kept); // the row's kind makes a widget of its member's type
     w->setGeometry(spec.left, spec.top, spec.width, spec.height);
-    const bool bold = spec.kind != ControlKind::ScrollBox && spec.kind != ControlKind::ColourBox;
-    w->setFont(designFont(bold));
+    // The picture and the colour box keep the window's regular font.
+    if (spec.kind == ControlKind::ScrollBox || spec.kind == ControlKind::ColourBox)
+        w->setFont(designFont(false));
     if (spec.tip != nullptr)
         w->setToolTip(QString::fromUtf8(spec.tip));
     if (auto* button = qobject_cast<QPushButton*>(w)) {

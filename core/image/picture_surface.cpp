@@ -6,17 +6,23 @@
 
 namespace hexopal {
 
-PictureSurface::PictureSurface()
+PictureSurface::PictureSurface() = default;
+
+Bitmap& PictureSurface::madeBitmap() const
 {
-    bitmap_ = Bitmap::create(1024, 768, PixelFormat::Bits24).value();
-    bitmap_.fill(Rect{0, 0, 1024, 768}, kWhite);
+    if (initialToMake_) {
+        initialToMake_ = false;
+        bitmap_ = Bitmap::create(1024, 768, PixelFormat::Bits24).value();
+        bitmap_.fill(Rect{0, 0, 1024, 768}, kWhite);
+    }
+    return bitmap_;
 }
 
 Result<const Bitmap*> PictureSurface::drawingAccess() const
 {
     if (kind_ != PictureKind::Bitmap)
         return makeError(kNeedsBitmap);
-    return &bitmap_;
+    return &madeBitmap();
 }
 
 Bitmap& PictureSurface::bitmapAccess()
@@ -24,7 +30,7 @@ Bitmap& PictureSurface::bitmapAccess()
     if (kind_ != PictureKind::Bitmap) {
         replace(Bitmap{});
     }
-    return bitmap_;
+    return madeBitmap();
 }
 
 Result<TColor> PictureSurface::pixel(std::int32_t x, std::int32_t y) const
@@ -80,7 +86,7 @@ Status PictureSurface::copyRect(Rect dest, const Bitmap& source, Rect sourceRect
 {
     if (kind_ != PictureKind::Bitmap)
         return makeError(kNeedsBitmap);
-    bitmap_.copyRect(dest, source, sourceRect);
+    madeBitmap().copyRect(dest, source, sourceRect);
     changed();
     return {};
 }
@@ -93,6 +99,7 @@ void PictureSurface::replace(Bitmap bitmap)
 {
     kind_ = PictureKind::Bitmap;
     bitmap_ = std::move(bitmap);
+    initialToMake_ = false;
     graphic_ = Graphic{};
     fillColour_ = kWhite;
     screenOrigin_.reset();
@@ -104,6 +111,7 @@ void PictureSurface::replace(Graphic graphic)
     kind_ = graphic.format == GraphicFormat::Icon ? PictureKind::Icon : PictureKind::Metafile;
     graphic_ = std::move(graphic);
     bitmap_ = Bitmap{};
+    initialToMake_ = false;
     screenOrigin_.reset();
     changed();
 }

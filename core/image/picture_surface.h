@@ -29,7 +29,9 @@ struct Graphic {
 
 class PictureSurface {
 public:
-    // The initial picture: 1024 x 768, 24 bits per pixel, every pixel white.
+    // The initial picture: 1024 x 768, 24 bits per pixel, every pixel white. Its
+    // pixels are made at the first access, not here: a window holding the picture
+    // shows before it first paints it.
     PictureSurface();
 
     PictureKind kind() const { return kind_; }
@@ -68,14 +70,17 @@ public:
     // The icon or metafile, or null for a bitmap.
     const Graphic* graphic() const { return kind_ == PictureKind::Bitmap ? nullptr : &graphic_; }
     // The bitmap, or null for an icon or metafile. Takes no access.
-    const Bitmap* bitmap() const { return kind_ == PictureKind::Bitmap ? &bitmap_ : nullptr; }
+    const Bitmap* bitmap() const { return kind_ == PictureKind::Bitmap ? &madeBitmap() : nullptr; }
 
 private:
+    // The bitmap, the initial picture's made first if it is still to come.
+    Bitmap& madeBitmap() const;
     Status resize(std::int32_t width, std::int32_t height);
     void changed() { ++revision_; }
 
     PictureKind kind_ = PictureKind::Bitmap;
-    Bitmap bitmap_;
+    mutable Bitmap bitmap_;
+    mutable bool initialToMake_ = true; // until the initial picture's pixels are made or replaced
     Graphic graphic_;
     TColor fillColour_ = kWhite;
     std::uint64_t revision_ = 0;

@@ -20,6 +20,50 @@ TEST(PictureSurface, InitialPictureIsWhite1024x768)
     EXPECT_EQ(picture.row(-1).error().message, "Scan line index out of range");
 }
 
+// The initial picture's pixels are made at its first access, whichever that is: the
+// view's read, a drawing access, a fill or a copy of a part.
+TEST(PictureSurface, AnyFirstAccessFindsTheWholeInitialPicture)
+{
+    const Bitmap red = [] {
+        Bitmap b = Bitmap::create(2, 2, PixelFormat::Bits24).value();
+        b.fill({0, 0, 2, 2}, 0x0000FF);
+        return b;
+    }();
+    struct FirstAccess {
+        const char* name;
+        void (*access)(PictureSurface&, const Bitmap&);
+        TColor topLeft; // after the access
+    };
+    const FirstAccess cases[] = {
+        {"bitmap", [](PictureSurface& p, const Bitmap&) { ASSERT_NE(p.bitmap(), nullptr); }, kWhite},
+        {"drawing access", [](PictureSurface& p, const Bitmap&) { ASSERT_TRUE(p.drawingAccess().ok()); }, kWhite},
+        {"fill of a part",
+         [](PictureSurface& p, const Bitmap&) {
+             p.setFillColour(0x0000FF);
+             p.fill({0, 0, 2, 2});
+         },
+         0x0000FF},
+        {"copy of a part",
+         [](PictureSurface& p, const Bitmap& r) {
+             ASSERT_TRUE(p.copyRect({0, 0, 2, 2}, r, {0, 0, 2, 2}).ok());
+         },
+         0x0000FF},
+    };
+    for (const FirstAccess& c : cases) {
+        SCOPED_TRACE(c.name);
+        PictureSurface picture;
+        c.access(picture, red);
+        const Bitmap* bitmap = picture.bitmap();
+        ASSERT_NE(bitmap, nullptr);
+        EXPECT_EQ(bitmap->width(), 1024);
+        EXPECT_EQ(bitmap->height(), 768);
+        EXPECT_EQ(bitmap->format(), PixelFormat::Bits24);
+        EXPECT_EQ(bitmap->pixel(1, 1), c.topLeft);
+        for (Point p : {Point{2, 0}, Point{0, 2}, Point{512, 384}, Point{1023, 767}})
+            EXPECT_EQ(bitmap->pixel(p.x, p.y), kWhite) << p.x << "," << p.y;
+    }
+}
+
 TEST(PictureSurface, HundredByFiftyBitmapReadsInsideOnly)
 {
     PictureSurface picture;
