@@ -123,6 +123,12 @@ void PictureView::paintEvent(QPaintEvent* event)
         drawGraphic(painter, *graphic);
         return;
     }
+    if (zoom_ == 1 && picture_.initialStillUnmade()) {
+        // The window's first paint, before anything has read the picture: all white.
+        const QRect picture(0, 0, hexopal::PictureSurface::kInitialWidth, hexopal::PictureSurface::kInitialHeight);
+        painter.fillRect(event->rect().intersected(picture), Qt::white);
+        return;
+    }
     const QImage& image = bitmapImage();
     if (image.isNull())
         return;

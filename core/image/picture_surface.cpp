@@ -12,8 +12,8 @@ Bitmap& PictureSurface::madeBitmap() const
 {
     if (initialToMake_) {
         initialToMake_ = false;
-        bitmap_ = Bitmap::create(1024, 768, PixelFormat::Bits24).value();
-        bitmap_.fill(Rect{0, 0, 1024, 768}, kWhite);
+        bitmap_ = Bitmap::create(kInitialWidth, kInitialHeight, PixelFormat::Bits24).value();
+        bitmap_.fill(Rect{0, 0, kInitialWidth, kInitialHeight}, kWhite);
     }
     return bitmap_;
 }

@@ -33,8 +33,13 @@ public:
     // pixels are made at the first access, not here: a window holding the picture
     // shows before it first paints it.
     PictureSurface();
+    static constexpr std::int32_t kInitialWidth = 1024;
+    static constexpr std::int32_t kInitialHeight = 768;
 
     PictureKind kind() const { return kind_; }
+    // True while the picture is the initial one and its pixels are not made yet: it is
+    // all white then, and a view may draw it so without making them.
+    bool initialStillUnmade() const { return initialToMake_; }
     // Changes whenever the picture changes, so a view knows when to redraw.
     std::uint64_t revision() const { return revision_; }
 

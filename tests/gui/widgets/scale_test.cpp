@@ -48,3 +48,26 @@ TEST_F(ScalePick, ImageShowsOnePicturePixelPerLogicalPixel)
     EXPECT_EQ(at(2.5, 1.5), QColor(255, 0, 0));
     EXPECT_NE(at(4.5, 0.5), QColor(255, 0, 0)); // past the picture: background
 }
+
+// The window's first paint draws the initial picture white without making its pixels;
+// drawn again once they are made, it looks the same, to its last row and column.
+static void expectInitialPictureDrawnWhite(TForm1& form)
+{
+    form.resize(1200, 900);
+    const QRect corner(1016, 760, 12, 12); // the picture's corner and the background past it
+    const QImage first = form.image()->grab(corner).toImage();
+    EXPECT_TRUE(form.picture().initialStillUnmade()) << "drawing made the initial picture's pixels";
+    ASSERT_TRUE(form.picture().drawingAccess());
+    EXPECT_FALSE(form.picture().initialStillUnmade());
+    form.picture().setFillColour(kWhite); // a change, so the view draws the pixels themselves
+    form.picture().fill({0, 0, 1, 1});
+    const QImage made = form.image()->grab(corner).toImage();
+    EXPECT_EQ(first, made);
+    const qreal ratio = first.devicePixelRatio();
+    EXPECT_EQ(first.pixelColor(static_cast<int>(7.5 * ratio), static_cast<int>(7.5 * ratio)), QColor(Qt::white));
+}
+
+TEST_F(ScalePick, TheInitialPictureIsDrawnWhiteBeforeItsPixelsAreMade) { expectInitialPictureDrawnWhite(*form); }
+
+using InitialPicture = FormTest;
+TEST_F(InitialPicture, IsDrawnWhiteBeforeItsPixelsAreMade) { expectInitialPictureDrawnWhite(*form); }

@@ -549,8 +549,9 @@ ModalStep keysIntoDialog(const QStringList& keys, const QString& typed = {})
         ASSERT_TRUE(realKey(QStringLiteral("ctrl+a")));
         if (!typed.isEmpty()) {
             ASSERT_TRUE(realType(typed));
-            // A file dialog's completion comes up as the name is typed; Return then takes the name.
-            QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 2000);
+            // A file dialog's completion comes up as the name is typed; Return then takes the
+            // name. Other dialogs have none: the wait then ends without it.
+            static_cast<void>(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 2000));
         }
         for (const QString& key : keys)
             ASSERT_TRUE(realKey(key));
@@ -578,8 +579,9 @@ protected:
     {
         runWithModalSteps(
             [&] {
+                // The caller checks the status afterwards.
                 if (realClick(form->statusText()) && realKey(keys))
-                    QTest::qWaitFor([&] { return status().startsWith(statusStart); }, 10000);
+                    static_cast<void>(QTest::qWaitFor([&] { return status().startsWith(statusStart); }, 10000));
             },
             std::move(steps));
         return status().startsWith(statusStart);
