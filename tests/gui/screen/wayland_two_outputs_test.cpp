@@ -166,6 +166,9 @@ protected:
         if (QStandardPaths::findExecutable(QStringLiteral("wtype")).isEmpty())
             GTEST_SKIP() << "wtype is not installed (package wtype)";
         WaylandTwoOutputs::SetUp();
+        // A key held past the repeat delay, as a loaded machine may deliver its release,
+        // would count twice: keyboards made from here on do not repeat.
+        ASSERT_TRUE(swaymsg({QStringLiteral("input type:keyboard repeat_rate 0")}));
     }
 
     // Copy region with these wtype arguments (keys, held modifiers); the picture's
