@@ -53,7 +53,7 @@ hexopal::Status QelScreen::Grab()
     if (hexopal::Status connected = Connect(); !connected)
         return connected;
     if (!Buffer)
-        Buffer = makeBuffer();
+        CreateBuffer();
     hexopal::Status grabbed = ScreenCanvas->grab(*Buffer);
     if (ScreenCanvas->broken())
         ScreenCanvas.reset(); // the next grab connects afresh

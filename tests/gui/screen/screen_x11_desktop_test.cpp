@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -248,37 +250,67 @@ TEST_F(X11LargeDesktop, RepeatedGrabsReuseThePictureAndTheSegment)
     EXPECT_EQ(buffer.pixel(1023, 767), kRed);
 }
 
-// Any X server that offers MIT-SHM.
-TEST(X11SharedMemory, SegmentIsMarkedForRemovalAndGoesWhenTheProgramDies)
-{
-    const std::unique_ptr<X11Screen> probe = connectOrNull();
-    if (!probe)
-        GTEST_SKIP() << "No X server: run under Xvfb";
-    if (probe->transfer() != X11Transfer::SharedMemory)
-        GTEST_SKIP() << "The X server offers no shared memory";
-
-    // A child grabs once, says so and waits to be killed: no destructor of its runs.
-    int pipeEnds[2];
-    ASSERT_EQ(::pipe(pipeEnds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(pipeEnds[0]);
-        const std::unique_ptr<X11Screen> screen = connectOrNull();
-        Bitmap buffer = grabBuffer();
-        const char grabbed = screen && screen->grab(buffer).ok() && screen->transfer() == X11Transfer::SharedMemory;
-        (void)!::write(pipeEnds[1], &grabbed, 1);
-        for (;;)
-            ::pause();
+// The tests of the shared segment run on any X server that offers MIT-SHM, partly in a
+// child process: it answers its parent with one byte and then ends at once or, kept
+// alive, waits to be killed (no destructor of its runs).
+class X11SharedMemory : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::unique_ptr<X11Screen> probe = connectOrNull();
+        if (!probe)
+            GTEST_SKIP() << "No X server: run under Xvfb";
+        if (probe->transfer() != X11Transfer::SharedMemory)
+            GTEST_SKIP() << "The X server offers no shared memory";
     }
-    ::close(pipeEnds[1]);
-    char grabbed = 0;
-    const bool heard = ::read(pipeEnds[0], &grabbed, 1) == 1;
-    ::close(pipeEnds[0]);
-    const std::vector<Segment> whileRunning = segmentsMadeBy(child);
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-    ASSERT_TRUE(heard && grabbed) << "the child could not grab through shared memory";
+
+    struct Child {
+        pid_t pid = -1;
+        std::optional<char> answer; // none when the child said nothing
+    };
+    enum class Afterwards { End, WaitToBeKilled };
+
+    static Child runInChild(const std::function<char()>& work, Afterwards afterwards)
+    {
+        int pipeEnds[2];
+        if (::pipe(pipeEnds) != 0)
+            return {};
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(pipeEnds[0]);
+            const char answer = work();
+            (void)!::write(pipeEnds[1], &answer, 1);
+            if (afterwards == Afterwards::End)
+                ::_exit(0);
+            for (;;)
+                ::pause();
+        }
+        ::close(pipeEnds[1]);
+        Child child{pid, std::nullopt};
+        if (char answer = 0; pid > 0 && ::read(pipeEnds[0], &answer, 1) == 1)
+            child.answer = answer;
+        ::close(pipeEnds[0]);
+        return child;
+    }
+};
+
+TEST_F(X11SharedMemory, SegmentIsMarkedForRemovalAndGoesWhenTheProgramDies)
+{
+    // A child grabs once, says so and waits to be killed.
+    const Child child = runInChild(
+        [] {
+            // Kept, with its segment, until the child is killed.
+            X11Screen* screen = connectOrNull().release();
+            Bitmap buffer = grabBuffer();
+            return static_cast<char>(screen && screen->grab(buffer).ok()
+                                     && screen->transfer() == X11Transfer::SharedMemory);
+        },
+        Afterwards::WaitToBeKilled);
+    ASSERT_GT(child.pid, 0);
+    const std::vector<Segment> whileRunning = segmentsMadeBy(child.pid);
+    ::kill(child.pid, SIGKILL);
+    ::waitpid(child.pid, nullptr, 0);
+    ASSERT_TRUE(child.answer == char{1}) << "the child could not grab through shared memory";
 
     // One segment, attached by the child and the server, no longer findable by key and
     // already marked to go once both let go.
@@ -289,54 +321,39 @@ TEST(X11SharedMemory, SegmentIsMarkedForRemovalAndGoesWhenTheProgramDies)
 
     // The server lets go when it sees the child's connection close.
     QDeadlineTimer deadline(5000);
-    while (!segmentsMadeBy(child).empty() && !deadline.hasExpired())
+    while (!segmentsMadeBy(child.pid).empty() && !deadline.hasExpired())
         QThread::msleep(20);
-    EXPECT_TRUE(segmentsMadeBy(child).empty()) << "the dead child's segment stayed";
+    EXPECT_TRUE(segmentsMadeBy(child.pid).empty()) << "the dead child's segment stayed";
 }
 
 // A server that cannot attach the segment (another machine, as a program in an IPC
 // namespace of its own sees it): the reader finds out at its first grab and reads plain
 // replies from then on, with the same pixels. In a child, since the namespace is for good.
-TEST(X11SharedMemory, ASegmentTheServerCannotAttachGivesWayToPlainReplies)
+TEST_F(X11SharedMemory, ASegmentTheServerCannotAttachGivesWayToPlainReplies)
 {
-    const std::unique_ptr<X11Screen> probe = connectOrNull();
-    if (!probe)
-        GTEST_SKIP() << "No X server: run under Xvfb";
-    if (probe->transfer() != X11Transfer::SharedMemory)
-        GTEST_SKIP() << "The X server offers no shared memory";
-
     enum : char { kSkipped = 's', kWorked = 'y', kFailed = 'n' };
-    int pipeEnds[2];
-    ASSERT_EQ(::pipe(pipeEnds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(pipeEnds[0]);
-        char outcome = kSkipped;
-        if (::unshare(CLONE_NEWIPC) == 0) {
+    const Child child = runInChild(
+        [] {
+            if (::unshare(CLONE_NEWIPC) != 0)
+                return kSkipped;
             const std::unique_ptr<X11Screen> screen = connectOrNull();
             const std::unique_ptr<X11Screen> plain = connectOrNull(X11Transfer::Plain);
             Bitmap shared = grabBuffer();
             Bitmap replied = grabBuffer();
             const bool offered = screen && screen->transfer() == X11Transfer::SharedMemory;
             const bool grabbed = offered && screen->grab(shared).ok() && plain && plain->grab(replied).ok();
-            outcome = grabbed && screen->transfer() == X11Transfer::Plain && screen->sharedBytes() == 0
+            return grabbed && screen->transfer() == X11Transfer::Plain && screen->sharedBytes() == 0
                     && sameBytes(shared, replied)
                 ? kWorked
                 : kFailed;
-        }
-        (void)!::write(pipeEnds[1], &outcome, 1);
-        ::_exit(0);
-    }
-    ::close(pipeEnds[1]);
-    char outcome = kFailed;
-    const bool heard = ::read(pipeEnds[0], &outcome, 1) == 1;
-    ::close(pipeEnds[0]);
-    ::waitpid(child, nullptr, 0);
-    ASSERT_TRUE(heard) << "the child said nothing";
-    if (outcome == kSkipped)
+        },
+        Afterwards::End);
+    ASSERT_GT(child.pid, 0);
+    ::waitpid(child.pid, nullptr, 0);
+    ASSERT_TRUE(child.answer) << "the child said nothing";
+    if (*child.answer == kSkipped)
         GTEST_SKIP() << "This system makes no IPC namespace for a test (needs CAP_SYS_ADMIN)";
-    EXPECT_EQ(outcome, kWorked) << "the grab did not fall back to plain replies with the same pixels";
+    EXPECT_EQ(*child.answer, kWorked) << "the grab did not fall back to plain replies with the same pixels";
 }
 
 // Run by its own Xvfb without the MIT-SHM and RANDR extensions, as a server on another
