@@ -98,7 +98,7 @@ inline constexpr const char* kNinePointsCopy = "The nine points";
 inline constexpr const char* kUsage = "Usage: %s [FILE]\n"
                                       "Shows a picture and reads the colours of its pixels.\n"
                                       "\n"
-                                      "  FILE       a picture to open at start (.bmp, .ico, .emf or .wmf)\n"
+                                      "  FILE       a picture to open at start (.bmp, .ico, .emf, .wmf or .png)\n"
                                       "  --help     show this help and exit\n"
                                       "  --version  show the version and exit\n";
 inline constexpr const char* kVersion = "hexopal %s\n";

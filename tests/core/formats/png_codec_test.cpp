@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/messages.h"
@@ -31,8 +32,9 @@ PngBuilder oneRow(std::uint32_t width, std::uint8_t depth, std::uint8_t type, st
     b.width = width;
     b.bitDepth = depth;
     b.colourType = type;
-    b.rows = {0};
-    b.rows.insert(b.rows.end(), samples.begin(), samples.end());
+    // The row's filter byte (none), then its samples.
+    samples.insert(samples.begin(), 0);
+    b.rows = std::move(samples);
     return b;
 }
 

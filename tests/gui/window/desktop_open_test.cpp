@@ -80,6 +80,9 @@ TEST(CommandLineOptions, HelpVersionAndMisuse)
     const Finished help = runProgram({"--help"});
     for (const char* option : {"--help", "--version", "FILE"})
         EXPECT_TRUE(help.out.contains(option)) << option;
+    // Every kind of picture that opens at start is named.
+    for (const char* extension : {".bmp", ".ico", ".emf", ".wmf", ".png"})
+        EXPECT_TRUE(help.out.contains(extension)) << extension;
 }
 
 // The program started with a file, on the X server, read back as a user would: press
