@@ -273,6 +273,9 @@ TEST(WaylandPortalWait, InputWaitsUntilTheAnswer)
     edit.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
     ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == edit.windowHandle(); }, 5000));
+    // The keys wait in the queue while the window is blocked; one whose release is read
+    // past the repeat delay would type twice. Keyboards made from here on do not repeat.
+    ASSERT_TRUE(swaymsg({QStringLiteral("input type:keyboard repeat_rate 0")}));
     QProcess wtype;
     wtype.start(QStringLiteral("wtype"), {QStringLiteral("-s"), QStringLiteral("300"), QStringLiteral("abc")});
     ASSERT_TRUE(wtype.waitForStarted());
