@@ -119,15 +119,6 @@ __attribute__((target("avx2"))) void nearBitsAvx2(const std::uint32_t* values, s
     }
 }
 
-bool hasAvx2()
-{
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return has;
-}
-
 __attribute__((target("avx512f,avx512bw"))) void equalBits512(const std::uint32_t* values, std::size_t paddedWidth,
                                                               std::uint32_t key, std::uint64_t* words)
 {

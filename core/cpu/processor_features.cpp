@@ -16,4 +16,17 @@ bool hasByteShuffles512() noexcept
 #endif
 }
 
+bool hasAvx2() noexcept
+{
+#ifdef HEXOPAL_X86_VECTORS
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+#else
+    return false;
+#endif
+}
+
 } // namespace hexopal

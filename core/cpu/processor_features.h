@@ -21,5 +21,7 @@ namespace hexopal {
 
 // AVX-512 with byte permutations (F, BW and VBMI), checked once.
 bool hasByteShuffles512() noexcept;
+// AVX2, checked once.
+bool hasAvx2() noexcept;
 
 } // namespace hexopal

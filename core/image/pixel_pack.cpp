@@ -28,9 +28,39 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void packBgrxRowVbmi(cons
     }
     packBgrxRowPortable(from + 4 * static_cast<std::size_t>(x), to + 3 * static_cast<std::size_t>(x), width - x);
 }
+
+// Eight pixels at a time: a byte shuffle packs each half's four pixels into its first
+// 12 bytes, and a dword permutation puts the two halves' 24 bytes together. The 32-byte
+// store's last 8 bytes are overwritten by the next store, as above.
+__attribute__((target("avx2"))) void packBgrxRowAvx2Vectors(const std::uint8_t* from, std::uint8_t* to,
+                                                            std::int32_t width)
+{
+    const __m256i shuffle = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, //
+                                             0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    const __m256i join = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7);
+    std::int32_t x = 0;
+    for (; x + 11 <= width; x += 8) {
+        const __m256i pixels = _mm256_loadu_si256(
+            reinterpret_cast<const __m256i*>(from + 4 * static_cast<std::size_t>(x)));
+        const __m256i packed = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(pixels, shuffle), join);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 3 * static_cast<std::size_t>(x)), packed);
+    }
+    packBgrxRowPortable(from + 4 * static_cast<std::size_t>(x), to + 3 * static_cast<std::size_t>(x), width - x);
+}
 #endif
 
 } // namespace
+
+void packBgrxRowAvx2(const std::uint8_t* from, std::uint8_t* to, std::int32_t width) noexcept
+{
+#ifdef HEXOPAL_X86_VECTORS
+    if (hasAvx2()) {
+        packBgrxRowAvx2Vectors(from, to, width);
+        return;
+    }
+#endif
+    packBgrxRowPortable(from, to, width);
+}
 
 void packBgrxRowPortable(const std::uint8_t* from, std::uint8_t* to, std::int32_t width) noexcept
 {
@@ -51,7 +81,7 @@ void packBgrxRow(const std::uint8_t* from, std::uint8_t* to, std::int32_t width)
         return;
     }
 #endif
-    packBgrxRowPortable(from, to, width);
+    packBgrxRowAvx2(from, to, width);
 }
 
 } // namespace hexopal

@@ -12,5 +12,8 @@ void packBgrxRow(const std::uint8_t* from, std::uint8_t* to, std::int32_t width)
 
 // The form for any processor; packBgrxRow must give the same bytes.
 void packBgrxRowPortable(const std::uint8_t* from, std::uint8_t* to, std::int32_t width) noexcept;
+// The AVX2 form, which processors without AVX-512 byte permutations run; the portable
+// form where the processor lacks AVX2.
+void packBgrxRowAvx2(const std::uint8_t* from, std::uint8_t* to, std::int32_t width) noexcept;
 
 } // namespace hexopal

@@ -16,7 +16,7 @@ TEST(PixelPack, BgrxRowsPackToBgrAndWriteNothingPastTheRow)
     constexpr std::uint8_t kGuard = 0xA5;
     std::mt19937 random(3);
     using Pack = void (*)(const std::uint8_t*, std::uint8_t*, std::int32_t) noexcept;
-    for (Pack pack : {Pack{packBgrxRow}, Pack{packBgrxRowPortable}})
+    for (Pack pack : {Pack{packBgrxRow}, Pack{packBgrxRowAvx2}, Pack{packBgrxRowPortable}})
         for (std::int32_t width = 0; width <= 70; ++width) {
             std::vector<std::uint8_t> from(4 * static_cast<std::size_t>(width));
             for (std::uint8_t& byte : from)
