@@ -159,4 +159,12 @@ inline constexpr const char* kGridCellName = "Grid cell row %1, column %2";
 inline constexpr const char* kGridMarkerName = "Grid frame marker";
 inline constexpr const char* kStatusBarName = "Status bar";
 
+// Test files: why one is refused, its name filling the first "%s".
+inline constexpr const char* kTestFileEmpty = "Test file %s is empty";
+inline constexpr const char* kTestFileTruncated = "Test file %s ends too early, at line %s, column %s";
+inline constexpr const char* kTestFileDamaged = "Test file %s is not valid JSON: %s"; // the parser's cause
+inline constexpr const char* kTestFileForeign = "Test file %s is not a Hexopal test file: %s";
+inline constexpr const char* kTestFileVersion = "Test file %s is of version %s; this program reads version 1 only";
+inline constexpr const char* kTestFileField = "Test file %s: %s"; // which field, and what is wrong with it
+
 } // namespace hexopal

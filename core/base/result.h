@@ -15,6 +15,13 @@ enum class ErrorKind {
     Cancelled, // the user said no: a note, not a failure
     XWayland, // the X server is XWayland, whose screen the desktop portal reads
     MetafileNotValid, // the metafile's own fault, the same every time its bytes are drawn
+    // Why a test file is refused: not JSON, cut short, of an unknown version, not a
+    // test file at all, or a field that is missing, of the wrong type or out of range.
+    TestFileDamaged,
+    TestFileTruncated,
+    TestFileVersion,
+    TestFileForeign,
+    TestFileField,
 };
 
 struct Error {

@@ -1,0 +1,53 @@
+#!/usr/bin/env python3
+"""Validates the schema of test files and every example beside it with jsonschema.
+
+Usage: validate_examples.py DOCS_FOLDER [FILE...]; the files, when given, are
+validated too (files the program wrote). Exits 77 when python3-jsonschema is missing.
+"""
+import glob
+import json
+import os
+import sys
+
+try:
+    import jsonschema
+except ImportError:
+    print("skipped: python3-jsonschema is not installed")
+    sys.exit(77)
+
+docs = sys.argv[1]
+with open(os.path.join(docs, "test-file.schema.json"), encoding="utf-8") as f:
+    schema = json.load(f)
+jsonschema.Draft202012Validator.check_schema(schema)
+validator = jsonschema.Draft202012Validator(schema)
+
+files = sorted(glob.glob(os.path.join(docs, "examples", "*.json"))) + sys.argv[2:]
+if not files:
+    print("no examples found in", docs)
+    sys.exit(1)
+failed = 0
+for name in files:
+    with open(name, encoding="utf-8") as f:
+        errors = list(validator.iter_errors(json.load(f)))
+    for e in errors:
+        print(f"{name}: {e.message} at {'/'.join(str(p) for p in e.absolute_path)}")
+    failed += bool(errors)
+
+# The schema must also refuse what the program refuses: a few files that differ from
+# a valid one by one field.
+with open(files[0], encoding="utf-8") as f:
+    valid = json.load(f)
+refused = [
+    ("version 2", {"version": 2}),
+    ("another kind", {"kind": "patch"}),
+    ("step 7", {"step": 7}),
+    ("tolerance 256", {"tolerance": 256}),
+    ("another form", {"form": "loose"}),
+    ("short colour", {"colours": {"centre": "#12345", "neighbours": valid["colours"]["neighbours"]}}),
+]
+for what, change in refused:
+    if validator.is_valid({**valid, **change}):
+        print(f"the schema accepts a file with {what}")
+        failed += 1
+print(f"{len(files) + len(refused) - failed} passed, {failed} failed")
+sys.exit(1 if failed else 0)
