@@ -1,6 +1,6 @@
-# Installation and the Debian package. `cmake --install` puts the program, its menu
-# entry, its icon and its AppStream metainfo under the prefix; ./scripts/package
-# turns the same install into a .deb with CPack.
+# Installation and the Debian package. `cmake --install` puts the program, its command
+# line (hexopal-cli), its menu entry, its icon and its AppStream metainfo under the
+# prefix; ./scripts/package turns the same install into a .deb with CPack.
 
 include(GNUInstallDirs)
 
@@ -8,7 +8,7 @@ include(GNUInstallDirs)
 target_sources(hexopal PRIVATE app/hexopal.qrc)
 
 set(HEXOPAL_APP_ID io.github.hexopal.Hexopal)
-install(TARGETS hexopal RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS hexopal hexopal-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS hexopal-metafile-render RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR})
 install(FILES packaging/hexopal.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES packaging/hexopal.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

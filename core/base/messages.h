@@ -167,4 +167,10 @@ inline constexpr const char* kTestFileForeign = "Test file %s is not a Hexopal t
 inline constexpr const char* kTestFileVersion = "Test file %s is of version %s; this program reads version 1 only";
 inline constexpr const char* kTestFileField = "Test file %s: %s"; // which field, and what is wrong with it
 
+// The command line's checks of test files against captures.
+inline constexpr const char* kCannotReadFolder = "Cannot read folder %s";
+inline constexpr const char* kNoPicturesInFolder = "Folder %s holds no BMP or PNG pictures";
+inline constexpr const char* kCaptureNotPixels =
+    "%s is an icon or metafile: the command line checks BMP and PNG captures, whose pixels need no drawing";
+
 } // namespace hexopal

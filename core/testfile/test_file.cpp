@@ -163,7 +163,7 @@ private:
 
 // The parser's cause with its line and column, without the bytes it last read, which
 // may be anything.
-std::string parserCause(const Json::parse_error& e)
+std::string parserCause(const Json::exception& e)
 {
     std::string_view what = e.what();
     if (const auto bracket = what.find("] "); bracket != std::string_view::npos)
@@ -341,6 +341,9 @@ Result<PixelTest> parseTestFile(std::span<const std::uint8_t> bytes, std::string
             return makeError(fill(kTestFileTruncated, {fileName, std::to_string(line), std::to_string(column)}),
                              ErrorKind::TestFileTruncated);
         }
+        return makeError(fill(kTestFileDamaged, {fileName, parserCause(e)}), ErrorKind::TestFileDamaged);
+    } catch (const Json::exception& e) {
+        // A number too large for any type, which the parser reads as out of range.
         return makeError(fill(kTestFileDamaged, {fileName, parserCause(e)}), ErrorKind::TestFileDamaged);
     }
     if (!root.is_object())

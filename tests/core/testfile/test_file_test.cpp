@@ -132,6 +132,8 @@ TEST(TestFile, RefusesDamagedForeignAndOutOfRangeFiles)
         {"cut on line 3", valid.substr(0, valid.find("\"step\"") + 3), ErrorKind::TestFileTruncated, "line 3"},
         {"not JSON", "{\"format\" 1}", ErrorKind::TestFileDamaged, "line 1, column 11"},
         {"text after", valid + " x", ErrorKind::TestFileDamaged, "not valid JSON"},
+        {"number past every type", validWith("\"step\": 1", "\"step\": 1e999"), ErrorKind::TestFileDamaged,
+         "number overflow"},
         {"bad bytes", "\xff\xfe{}", ErrorKind::TestFileDamaged, "column 1"},
         {"an array", "[1, 2]", ErrorKind::TestFileForeign, "not an object"},
         {"another format", validWith("hexopal-test", "other-tool"), ErrorKind::TestFileForeign, "\"format\""},
@@ -197,4 +199,18 @@ TEST(TestFile, NamesAFileWhoseNameLooksLikeAPattern)
     const Result<PixelTest> read = parseTestFile(bytesOf("[]"), "100%s.json");
     ASSERT_FALSE(read.ok());
     EXPECT_EQ(read.error().message, "Test file 100%s.json is not a Hexopal test file: its JSON is not an object");
+}
+
+// Every input the fuzzer found is refused as damaged, never thrown out of the reader.
+TEST(TestFile, FuzzFindingsAreRefused)
+{
+    const std::filesystem::path findings = HEXOPAL_TEST_DATA_DIR "/regressions/test_file";
+    int seen = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(findings)) {
+        const Result<PixelTest> read = readTestFile(entry.path().string());
+        ASSERT_FALSE(read.ok()) << entry.path();
+        EXPECT_EQ(read.error().kind, ErrorKind::TestFileDamaged) << read.error().message;
+        ++seen;
+    }
+    EXPECT_GE(seen, 1);
 }
