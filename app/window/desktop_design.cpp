@@ -1,19 +1,27 @@
 #include "window/desktop_design.h"
 
+#include "base/messages.h"
+#include "window/desktop_extras.h"
 #include "window/form_ui.h"
 #include "window/tform1.h"
 
 namespace {
 
+using U = FormUi;
+using X = DesktopExtras;
+using hexopal::kZoomInCaption, hexopal::kZoomOutCaption, hexopal::kZoomResetCaption;
+
 const DesktopActionSpec kDesktopActions[] = {
-    {"EditPastePicture", &FormUi::EditPastePicture, "&Paste picture", "Ctrl+V", &TForm1::EditPastePictureExecute,
-     "PastePicture1"},
-    {"EditCopyHex", &FormUi::EditCopyHex, "Copy colour as #RRGGBB", "", &TForm1::EditCopyHexExecute, "CopyHex1"},
-    {"EditCopyPointColour", &FormUi::EditCopyPointColour, "Copy &X, Y and colour", "",
-     &TForm1::EditCopyPointColourExecute, "CopyPointColour1"},
-    {"ActionZoomIn", &FormUi::ActionZoomIn, "Zoom in", "Ctrl++;Ctrl+=", &TForm1::ActionZoomInExecute, nullptr},
-    {"ActionZoomOut", &FormUi::ActionZoomOut, "Zoom out", "Ctrl+-", &TForm1::ActionZoomOutExecute, nullptr},
-    {"ActionZoomReset", &FormUi::ActionZoomReset, "Actual size", "Ctrl+0", &TForm1::ActionZoomResetExecute, nullptr},
+    {"EditPastePicture", &U::EditPastePicture, hexopal::kPastePictureCaption, "Ctrl+V",
+     on<&TForm1::desktopExtras, &X::pastePicture>, "PastePicture1"},
+    {"EditCopyHex", &U::EditCopyHex, hexopal::kCopyHexCaption, "", on<&TForm1::desktopExtras, &X::copyHex>, "CopyHex1"},
+    {"EditCopyPointColour", &U::EditCopyPointColour, hexopal::kCopyPointColourCaption, "",
+     on<&TForm1::desktopExtras, &X::copyPointColour>, "CopyPointColour1"},
+    {"ActionZoomIn", &U::ActionZoomIn, kZoomInCaption, "Ctrl++;Ctrl+=", on<&TForm1::desktopExtras, &X::zoomIn>,
+     nullptr},
+    {"ActionZoomOut", &U::ActionZoomOut, kZoomOutCaption, "Ctrl+-", on<&TForm1::desktopExtras, &X::zoomOut>, nullptr},
+    {"ActionZoomReset", &U::ActionZoomReset, kZoomResetCaption, "Ctrl+0", on<&TForm1::desktopExtras, &X::zoomReset>,
+     nullptr},
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <span>
 
+#include "window/command.h"
 #include "window/form_design.h"
 
 struct DesktopActionSpec {
@@ -12,7 +13,7 @@ struct DesktopActionSpec {
     ActionMember member;
     const char* caption;
     const char* shortcuts; // ';'-separated, in QKeySequence's portable text
-    Handler execute;
+    Command execute;
     const char* menuItem; // the Edit menu item's name; null for none
 };
 

@@ -107,15 +107,6 @@ void TForm1::describeControls()
             spec.member.widget(ui)->setAccessibleName(QString::fromLatin1(hexopal::kGridMarkerName));
     // A name on the bar itself; the texts in it keep theirs.
     statusBar()->setAccessibleName(QString::fromLatin1(hexopal::kStatusBarName));
-    liveReadout_->setAccessibleDescription(QString::fromLatin1(hexopal::kLiveReadoutPurpose));
-    showLiveReadout(QString());
-}
-
-void TForm1::showLiveReadout(const QString& text)
-{
-    liveReadout_->setText(text);
-    // A screen reader reads the values as the name; with none, what the field is for.
-    liveReadout_->setAccessibleName(text.isEmpty() ? QString::fromLatin1(hexopal::kLiveReadoutPurpose) : QString());
 }
 
 void TForm1::orderTabs()

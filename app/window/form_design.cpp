@@ -3,13 +3,23 @@
 #include <array>
 
 #include "base/messages.h"
+#include "window/check_menu.h"
 #include "window/form_ui_binding.h"
+#include "window/screen_menu.h"
 #include "window/tform1.h"
+#include "window/whole_picture.h"
 
 namespace {
 
 using K = ControlKind;
 using U = FormUi;
+using C = CheckMenu;
+using S = ScreenMenu;
+using W = WholePicture;
+using namespace hexopal; // the captions and tips of the commands beyond the design
+constexpr auto check = &TForm1::checkMenu;
+constexpr auto screen = &TForm1::screenMenu;
+constexpr auto whole = &TForm1::wholePicture;
 
 // clang-format off
 const ControlSpec kControls[] = {
@@ -137,56 +147,52 @@ const ControlSpec kControls[] = {
 };
 
 const ActionSpec kActions[] = {
-    {"ActionExit", &U::ActionExit, "E&xit", "", &TForm1::ActionExitExecute},
-    {"ActionOpen", &U::ActionOpen, "Open image...", "", &TForm1::ActionOpenExecute},
-    {"EditCopy1", &U::EditCopy1, "&Copy", "Ctrl+C", &TForm1::EditCopy1Execute},
-    {"EditCut1", &U::EditCut1, "Cu&t", "Ctrl+X", &TForm1::EditCut1Execute},
-    {"EditSelectAll1", &U::EditSelectAll1, "Select &All", "", &TForm1::EditSelectAll1Execute},
-    {"EditDelete1", &U::EditDelete1, "&Delete", "Del", &TForm1::EditDelete1Execute},
-    {"EditUndo1", &U::EditUndo1, "&Undo", "Alt+Backspace", &TForm1::EditUndo1Execute},
-    {"ActionSave", &U::ActionSave, "Save image...", "", &TForm1::ActionSaveExecute},
-    {"ActionContents", &U::ActionContents, "&Contents", "", &TForm1::ActionContentsExecute},
-    {"ActionAbout", &U::ActionAbout, "&About", "", &TForm1::ActionAboutExecute},
+    {"ActionExit", &U::ActionExit, "E&xit", "", on<&TForm1::ActionExitExecute>},
+    {"ActionOpen", &U::ActionOpen, "Open image...", "", on<&TForm1::ActionOpenExecute>},
+    {"EditCopy1", &U::EditCopy1, "&Copy", "Ctrl+C", on<&TForm1::EditCopy1Execute>},
+    {"EditCut1", &U::EditCut1, "Cu&t", "Ctrl+X", on<&TForm1::EditCut1Execute>},
+    {"EditSelectAll1", &U::EditSelectAll1, "Select &All", "", on<&TForm1::EditSelectAll1Execute>},
+    {"EditDelete1", &U::EditDelete1, "&Delete", "Del", on<&TForm1::EditDelete1Execute>},
+    {"EditUndo1", &U::EditUndo1, "&Undo", "Alt+Backspace", on<&TForm1::EditUndo1Execute>},
+    {"ActionSave", &U::ActionSave, "Save image...", "", on<&TForm1::ActionSaveExecute>},
+    {"ActionContents", &U::ActionContents, "&Contents", "", on<&TForm1::ActionContentsExecute>},
+    {"ActionAbout", &U::ActionAbout, "&About", "", on<&TForm1::ActionAboutExecute>},
     // Pixel tests that hold; none of them changes the picture.
-    {"ActionCheckTest", &U::ActionCheckTest, "Check test", "Ctrl+T", &TForm1::ActionCheckTestExecute,
-     "Count the points where the copy button's test and the strict test pass, and mark them on the picture"},
-    {"ActionNextMatch", &U::ActionNextMatch, "Next match", "F3", &TForm1::ActionNextMatchExecute,
-     "Pick the next point where the checked test passes, column by column"},
-    {"ActionPreviousMatch", &U::ActionPreviousMatch, "Previous match", "Shift+F3", &TForm1::ActionPreviousMatchExecute,
-     "Pick the previous point where the checked test passes, column by column"},
-    {"ActionStrictCpp", &U::ActionStrictCpp, "Copy strict test (C++)", "Ctrl+Shift+C", &TForm1::ActionStrictCppExecute,
-     "Copy a C++ test of the picked point and all eight neighbours, joined by &&, to the clipboard"},
-    {"ActionStrictPython", &U::ActionStrictPython, "Copy strict test (Python)", "Ctrl+Shift+P", &TForm1::ActionStrictPythonExecute,
-     "Copy the strict test as Python over a Pillow image to the clipboard"},
-    {"ActionStrictAutoHotkey", &U::ActionStrictAutoHotkey, "Copy strict test (AutoHotkey)", "Ctrl+Shift+A", &TForm1::ActionStrictAutoHotkeyExecute,
-     "Copy the strict test as AutoHotkey v2 over PixelGetColor to the clipboard"},
-    {"ActionNinePoints", &U::ActionNinePoints, "Copy the nine points as data", "Ctrl+Shift+D", &TForm1::ActionNinePointsExecute,
-     "Copy the picked point and its eight neighbours as lines of x, y, TColor, #RRGGBB to the clipboard"},
+    {"ActionCheckTest", &U::ActionCheckTest, kCheckTestCaption, "Ctrl+T", on<check, &C::checkTest>, kCheckTestTip},
+    {"ActionNextMatch", &U::ActionNextMatch, kNextMatchCaption, "F3", on<check, &C::nextMatch>, kNextMatchTip},
+    {"ActionPreviousMatch", &U::ActionPreviousMatch, kPreviousMatchCaption, "Shift+F3", on<check, &C::previousMatch>,
+     kPreviousMatchTip},
+    {"ActionStrictCpp", &U::ActionStrictCpp, kStrictCppCaption, "Ctrl+Shift+C", on<check, &C::copyStrictCpp>,
+     kStrictCppTip},
+    {"ActionStrictPython", &U::ActionStrictPython, kStrictPythonCaption, "Ctrl+Shift+P", on<check, &C::copyStrictPython>,
+     kStrictPythonTip},
+    {"ActionStrictAutoHotkey", &U::ActionStrictAutoHotkey, kStrictAutoHotkeyCaption, "Ctrl+Shift+A",
+     on<check, &C::copyStrictAutoHotkey>, kStrictAutoHotkeyTip},
+    {"ActionNinePoints", &U::ActionNinePoints, kNinePointsCaption, "Ctrl+Shift+D", on<check, &C::copyNinePoints>,
+     kNinePointsTip},
     // Tests that hold on other captures: tolerance, a second picture, pyautogui.
-    {"ActionTolerance", &U::ActionTolerance, hexopal::kToleranceCaption, "Ctrl+Shift+T", &TForm1::ActionToleranceExecute,
-     hexopal::kToleranceTip},
-    {"ActionCheckAgainstPicture", &U::ActionCheckAgainstPicture, hexopal::kAgainstPictureCaption, "Ctrl+Shift+O",
-     &TForm1::ActionCheckAgainstPictureExecute, hexopal::kAgainstPictureTip},
-    {"ActionCheckAgainstClipboard", &U::ActionCheckAgainstClipboard, hexopal::kAgainstClipboardCaption, "Ctrl+Shift+V",
-     &TForm1::ActionCheckAgainstClipboardExecute, hexopal::kAgainstClipboardTip},
-    {"ActionShowMarks", &U::ActionShowMarks, hexopal::kShowMarksCaption, "Ctrl+M", &TForm1::ActionShowMarksExecute,
-     hexopal::kShowMarksTip, true},
-    {"ActionStrictPyautogui", &U::ActionStrictPyautogui, hexopal::kStrictPyautoguiCaption, "Ctrl+Shift+Y", &TForm1::ActionStrictPyautoguiExecute,
-     hexopal::kStrictPyautoguiTip},
+    {"ActionTolerance", &U::ActionTolerance, kToleranceCaption, "Ctrl+Shift+T", on<check, &C::chooseTolerance>,
+     kToleranceTip},
+    {"ActionCheckAgainstPicture", &U::ActionCheckAgainstPicture, kAgainstPictureCaption, "Ctrl+Shift+O",
+     on<check, &C::checkAgainstPicture>, kAgainstPictureTip},
+    {"ActionCheckAgainstClipboard", &U::ActionCheckAgainstClipboard, kAgainstClipboardCaption, "Ctrl+Shift+V",
+     on<check, &C::checkAgainstClipboard>, kAgainstClipboardTip},
+    {"ActionShowMarks", &U::ActionShowMarks, kShowMarksCaption, "Ctrl+M", on<check, &C::showMarks>, kShowMarksTip,
+     true},
+    {"ActionStrictPyautogui", &U::ActionStrictPyautogui, kStrictPyautoguiCaption, "Ctrl+Shift+Y",
+     on<check, &C::copyStrictPyautogui>, kStrictPyautoguiTip},
     // The whole picture, whatever its size; Image1 keeps showing its top-left 1024 x 768.
-    {"ActionPictureWindow", &U::ActionPictureWindow, "Picture window", "F4", &TForm1::ActionPictureWindowExecute,
-     "Show the whole picture in a window of its own, where a press picks as on Image1"},
-    {"ActionFindInWholePicture", &U::ActionFindInWholePicture, "Find in whole picture", "Ctrl+Shift+F", &TForm1::ActionFindInWholePictureExecute,
-     "Find the first point of the value to find in the whole picture, column by column, as Find POINT does in Image1"},
+    {"ActionPictureWindow", &U::ActionPictureWindow, kPictureWindowCaption, "F4", on<whole, &W::showWindow>,
+     kPictureWindowTip},
+    {"ActionFindInWholePicture", &U::ActionFindInWholePicture, kFindInWholePictureCaption, "Ctrl+Shift+F",
+     on<whole, &W::findInWholePicture>, kFindInWholePictureTip},
     // Today's screens: all of it, one monitor, or a region, remembering where it lay.
-    {"ActionCopyScreen", &U::ActionCopyScreen, "Copy Screen", "", &TForm1::ActionCopyScreenExecute,
-     "Copy the top-left 1024 x 768 of the screen into the picture, as the Copy Screen button does"},
-    {"ActionCopyWholeScreen", &U::ActionCopyWholeScreen, "Copy whole screen", "Ctrl+Shift+W", &TForm1::ActionCopyWholeScreenExecute,
-     "Copy the whole desktop, every monitor, into the picture"},
-    {"ActionCopyMonitor", &U::ActionCopyMonitor, "Copy monitor", "", nullptr,
-     "Copy one monitor into the picture"},
-    {"ActionCopyRegion", &U::ActionCopyRegion, "Copy region...", "Ctrl+Shift+R", &TForm1::ActionCopyRegionExecute,
-     "Choose a rectangle of the frozen screen and copy it into the picture"},
+    {"ActionCopyScreen", &U::ActionCopyScreen, kCopyScreenCaption, "", on<&TForm1::Button1Click>, kCopyScreenTip},
+    {"ActionCopyWholeScreen", &U::ActionCopyWholeScreen, kCopyWholeScreenCaption, "Ctrl+Shift+W",
+     on<screen, &S::copyWholeScreen>, kCopyWholeScreenTip},
+    {"ActionCopyMonitor", &U::ActionCopyMonitor, kCopyMonitorCaption, "", nullptr, kCopyMonitorTip},
+    {"ActionCopyRegion", &U::ActionCopyRegion, kCopyRegionCaption, "Ctrl+Shift+R", on<screen, &S::copyRegion>,
+     kCopyRegionTip},
 };
 
 const MenuItemSpec kFileItems[] = {
@@ -211,9 +217,9 @@ const MenuItemSpec kHelpItems[] = {{"Contents1", &U::ActionContents}, {"N3", nul
 const MenuSpec kMenus[] = {
     {"File1", &U::File1, "File", kFileItems},
     {"Edit1", &U::Edit1, "Edit", kEditItems},
-    {"Screen1", &U::Screen1, "&Screen", kScreenItems},
-    {"Check1", &U::Check1, "&Check", kCheckItems},
-    {"View1", &U::View1, "&View", kViewItems},
+    {"Screen1", &U::Screen1, kScreenMenuCaption, kScreenItems},
+    {"Check1", &U::Check1, kCheckMenuCaption, kCheckItems},
+    {"View1", &U::View1, kViewMenuCaption, kViewItems},
     {"Help1", &U::Help1, "&Help", kHelpItems},
 };
 // clang-format on

@@ -9,14 +9,13 @@
 #include "base/geometry.h"
 #include "base/tcolor.h"
 #include "snippets/neighbourhood.h"
+#include "window/command.h"
 
 class QAction;
 class QLineEdit;
 class QMenu;
 class QWidget;
-class TForm1;
 struct FormUi;
-using Handler = void (TForm1::*)();
 
 // Ties a design row to its member of FormUi (bound<&FormUi::Edit_x>, form_ui_binding.h):
 // keeps the row's widget there, and reads it back for code that walks the design.
@@ -90,7 +89,7 @@ struct ActionSpec {
     ActionMember member;
     const char* caption;
     const char* shortcut; // in QKeySequence's portable text, or empty
-    Handler execute;
+    Command execute; // null for an action that opens its submenu
     const char* tip = nullptr; // shown in the status line while the menu item is highlighted
     bool toggle = false; // a menu item with a check mark, checked at start
 };

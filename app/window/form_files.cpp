@@ -12,6 +12,7 @@
 #include "widgets/picture_view.h"
 #include "window/error_display.h"
 #include "window/hourglass.h"
+#include "window/status_line.h"
 #include "window/tform1.h"
 
 void TForm1::ActionOpenExecute()
@@ -42,7 +43,7 @@ void TForm1::ActionSaveExecute()
     if (!name)
         return;
     unwrap(hexopal::savePicture(picture(), QFile::encodeName(*name).toStdString(), rasteriseGraphic));
-    statusText()->setText(QString::fromLatin1(hexopal::kStatusSavedTo) + *name);
+    statusLine_->show(QString::fromLatin1(hexopal::kStatusSavedTo) + *name);
 }
 
 PictureDialog* TForm1::OpenPictureDialog1()

@@ -10,6 +10,7 @@
 #include "window/decimal_text.h"
 #include "window/error_display.h"
 #include "window/status_text.h"
+#include "window/whole_picture.h"
 
 void TForm1::Image1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y)
 {
@@ -30,7 +31,7 @@ void TForm1::Image1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int 
     ui.Edit_B->setText(decimalText(hexopal::blueOf(colour)));
     if (ui.CheckBox_catch_color->isChecked())
         CaptureNeighbourhood(X, Y);
-    followPick();
+    wholePicture_->followPick();
 }
 
 void TForm1::CaptureNeighbourhood(int X, int Y)

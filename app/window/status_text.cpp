@@ -1,27 +1,19 @@
 #include "window/status_text.h"
 
-#include <QLabel>
-#include <QPointer>
-#include <QStatusBar>
+#include <QString>
 
 #include "window/pause.h"
+#include "window/status_line.h"
 
 namespace {
-QPointer<QStatusBar> statusBar;
-QPointer<QLabel> statusText;
+StatusLine* target = nullptr;
 } // namespace
 
-void setStatusTextTarget(QStatusBar* bar, QLabel* text)
-{
-    statusBar = bar;
-    statusText = text;
-}
+void setStatusTextTarget(StatusLine* line) { target = line; }
 
 void ShowStatusText(std::string text)
 {
-    if (statusText)
-        statusText->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
-    if (statusBar)
-        statusBar->repaint();
+    if (target != nullptr)
+        target->showNow(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
     pauseFor(std::chrono::milliseconds(399));
 }

@@ -3,11 +3,10 @@
 
 #include <string>
 
-class QStatusBar;
-class QLabel;
+class StatusLine;
 
-// Where ShowStatusText writes: the main window's status bar and its text.
-void setStatusTextTarget(QStatusBar* bar, QLabel* text);
+// Where ShowStatusText writes: the main window's status line, or none.
+void setStatusTextTarget(StatusLine* line);
 
 // Sets the status text, repaints the status bar at once so the text is really on
 // screen, then pauses 399 ms.

@@ -22,9 +22,14 @@
 #include "widgets/radio_group.h"
 #include "widgets/single_choice_list.h"
 #include "widgets/swatch.h"
+#include "window/check_menu.h"
+#include "window/desktop_extras.h"
 #include "window/error_display.h"
-#include "window/picture_window.h"
+#include "window/form_design.h"
+#include "window/screen_menu.h"
+#include "window/status_line.h"
 #include "window/status_text.h"
+#include "window/whole_picture.h"
 
 std::int32_t LastPickX = 0;
 std::int32_t LastPickY = 0;
@@ -74,16 +79,13 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(formScroll);
 
     buildMenus();
-    buildDesktopActions();
-    monitorMenu_ = new QMenu(this);
-    monitorMenu_->setObjectName(QStringLiteral("MonitorMenu"));
-    ui.ActionCopyMonitor->setMenu(monitorMenu_);
-    connect(monitorMenu_, &QMenu::aboutToShow, this, [this] { runHandler(this, [&] { listMonitors(); }); });
     buildStatusBar();
-    wireCheck();
+    wholePicture_ = std::make_unique<WholePicture>(*this);
+    checkMenu_ = std::make_unique<CheckMenu>(*this, *statusLine_, *wholePicture_);
+    screenMenu_ = std::make_unique<ScreenMenu>(*this, *statusLine_);
+    desktopExtras_ = std::make_unique<DesktopExtras>(*this);
     describeControls();
     orderTabs();
-    setAcceptDrops(true);
 
     connect(qApp, &QApplication::focusChanged, this, [this] { updateEditActions(); });
     updateEditActions();
@@ -96,8 +98,10 @@ TForm1::~TForm1()
 {
     // Closing the window moves the focus; the actions are gone by then.
     disconnect(qApp, nullptr, this, nullptr);
-    setStatusTextTarget(nullptr, nullptr);
+    setStatusTextTarget(nullptr);
 }
+
+QLabel* TForm1::statusText() const { return statusLine_->label(); }
 
 QWidget* TForm1::makeControl(const ControlSpec& spec, QWidget* parent)
 {
@@ -205,7 +209,10 @@ QScrollArea* TForm1::buildPictureArea(QWidget* parent)
     ui.Image1 = new PictureView(nullptr, picture_);
     ui.Image1->setObjectName(QStringLiteral("Image1"));
     ui.Image1->setCursor(Qt::CrossCursor);
-    wireImage1();
+    connect(ui.Image1, &PictureView::pressed, this, [this](Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) {
+        checkMenu_->end(); // the marks of a check last until the next press
+        runHandler(this, [&] { Image1MouseDown(b, m, x, y); });
+    });
     box->setWidget(ui.Image1);
     return box;
 }
@@ -253,9 +260,9 @@ void TForm1::buildMenus()
         a->setShortcutContext(Qt::WindowShortcut);
         a->setCheckable(spec.toggle);
         a->setChecked(spec.toggle);
-        // An action without a handler opens its submenu.
-        if (const Handler handler = spec.execute)
-            connect(a, &QAction::triggered, this, [this, handler] { handle(handler); });
+        // An action without a command opens its submenu.
+        if (const Command command = spec.execute)
+            connect(a, &QAction::triggered, this, [this, command] { handle(command); });
         addAction(a); // shortcuts work also for actions without a menu item
         ui.*spec.member = a;
     }
@@ -280,18 +287,12 @@ void TForm1::buildStatusBar()
     bar->setObjectName(QStringLiteral("StatusBar1"));
     bar->setFixedHeight(kStatusBarHeight);
     bar->setSizeGripEnabled(true);
-    statusText_ = new QLabel(QString::fromLatin1(hexopal::kStatusReady), bar);
-    statusText_->setObjectName(QStringLiteral("StatusText"));
-    statusText_->setTextFormat(Qt::PlainText);
-    bar->addWidget(statusText_, 1);
-    setStatusTextTarget(bar, statusText_);
-    // The pixel under the pointer, in a field of its own that the status text never shares.
-    liveReadout_ = new QLabel(bar);
-    liveReadout_->setObjectName(QStringLiteral("LiveReadout"));
-    liveReadout_->setTextFormat(Qt::PlainText);
-    liveReadout_->setMinimumWidth(
-        liveReadout_->fontMetrics().horizontalAdvance(QStringLiteral("X: 10230  Y: 7670  TColor: 16777215  #FFFFFF")));
-    bar->addPermanentWidget(liveReadout_);
+    auto* text = new QLabel(QString::fromLatin1(hexopal::kStatusReady), bar);
+    text->setObjectName(QStringLiteral("StatusText"));
+    text->setTextFormat(Qt::PlainText);
+    bar->addWidget(text, 1);
+    statusLine_ = std::make_unique<StatusLine>(*bar, *text);
+    setStatusTextTarget(statusLine_.get());
 }
 
 QLineEdit* TForm1::focusedReadout() const
@@ -303,6 +304,23 @@ QLineEdit* TForm1::focusedReadout() const
 void TForm1::handle(Handler handler)
 {
     runHandler(this, [&] { (this->*handler)(); });
+}
+
+void TForm1::handle(Command command)
+{
+    runHandler(this, [&] { command(*this); });
+}
+
+void TForm1::pictureRedrawn()
+{
+    ui.Image1->pictureChanged();
+    wholePicture_->pictureRedrawn();
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    wholePicture_->close();
+    QMainWindow::closeEvent(event);
 }
 
 // The window's shortcuts come before the focused readout's own keys.

@@ -1,22 +1,20 @@
 #pragma once
-// Form1: the main window with every control, its menus and actions, and the event
-// handlers. The handlers live in one file per subsystem (form_*.cpp).
+// Form1: the main window with every control of its design, its menus and actions, the
+// design's handlers (one file per subsystem, form_*.cpp) and the program's globals.
+// Each feature beyond the design is a class of its own that the form owns: the Check
+// menu, the Screen menu, the whole picture in its own window, and the desktop extras.
 
 #include <QMainWindow>
-#include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 
-#include "check/point_pattern.h"
 #include "image/picture_surface.h"
 #include "snippets/neighbourhood.h"
-#include "window/form_design.h"
+#include "window/command.h"
 #include "window/form_ui.h"
 #include "window/pick.h"
 
-class QAction;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
@@ -24,11 +22,12 @@ class PictureView;
 class Swatch;
 class ColourDialog;
 class PictureDialog;
-class PictureWindow;
-struct CheckOverlay;
-namespace hexopal {
-struct ScreenPlace;
-}
+class CheckMenu;
+class DesktopExtras;
+class ScreenMenu;
+class StatusLine;
+class WholePicture;
+struct ControlSpec;
 
 // The last pick whose pixel read gave a colour; 0 at start.
 extern std::int32_t LastPickX;
@@ -46,15 +45,23 @@ public:
     FormUi ui;
 
     hexopal::PictureSurface& picture() { return picture_; }
-
-    QLabel* statusText() const { return statusText_; }
+    const hexopal::PictureSurface& picture() const { return picture_; }
     QScrollArea* scrollBox() const { return ui.ScrollBox1; }
     PictureView* image() const { return ui.Image1; }
+    // The status bar's text, and the one way to show a status text.
+    QLabel* statusText() const;
+    StatusLine& statusLine() { return *statusLine_; }
     // The last pick whose pixel read gave a colour, for what the window does beyond
     // its design; none before the first.
     const std::optional<Pick>& currentPick() const { return pick_; }
     // The readout with the keyboard focus, or null.
     QLineEdit* focusedReadout() const;
+
+    // The features beyond the window design.
+    CheckMenu& checkMenu() { return *checkMenu_; }
+    ScreenMenu& screenMenu() { return *screenMenu_; }
+    WholePicture& wholePicture() { return *wholePicture_; }
+    DesktopExtras& desktopExtras() { return *desktopExtras_; }
 
     // Point pick and neighbourhood grid.
     void Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int X, int Y);
@@ -75,27 +82,9 @@ public:
     // a missing file included, goes to the error display. For the command line and drops.
     void OpenPictureFile(const QString& name);
 
-    // Desktop extras: keyboard nudge, zoom, live readout, paste and the hex copies.
-    void Image1KeyNudge(int dx, int dy);
-    void Image1Zoom(int zoom, QPointF about);
-    void Image1MouseMove(int x, int y);
-    void ActionZoomInExecute();
-    void ActionZoomOutExecute();
-    void ActionZoomResetExecute();
-    void EditPastePictureExecute();
-    void EditCopyHexExecute();
-    void EditCopyPointColourExecute();
-    QLabel* liveReadout() const { return liveReadout_; }
-
     // Screen capture.
     void Button1Click(); // "Copy Screen"
     void Button2Click(); // "Test - FOR"
-    // The Screen menu beside it: the whole desktop, one monitor, a region chosen on the
-    // frozen screen. Each becomes the picture, which remembers where it lay.
-    void ActionCopyScreenExecute();
-    void ActionCopyWholeScreenExecute();
-    void ActionCopyRegionExecute();
-    void copyMonitor(const std::string& name);
 
     // Colour tools. Handlers keep the names of the window design; the comment gives
     // each button's caption.
@@ -107,32 +96,8 @@ public:
     void Button8Click(); // "Clear"
     void BitBtn12Click(); // "Clear image"
     void ListBox_def_colorsClick(); // a named colour chosen in the list
-
-    // Pixel tests that hold: the check, stepping through its matches, the strict test.
-    void ActionCheckTestExecute();
-    void ActionNextMatchExecute();
-    void ActionPreviousMatchExecute();
-    void ActionStrictCppExecute();
-    void ActionStrictPythonExecute();
-    void ActionStrictAutoHotkeyExecute();
-    void ActionNinePointsExecute();
-    void ActionStrictPyautoguiExecute();
-    // Tests that hold on other captures.
-    void ActionToleranceExecute(); // "Tolerance...": of the strict test, 0 to 255
-    void ActionCheckAgainstPictureExecute();
-    void ActionCheckAgainstClipboardExecute();
-    void ActionShowMarksExecute();
-    int tolerance() const { return tolerance_; }
-
-    // The whole picture: its own window, and "Find POINT" over all of it.
-    void ActionPictureWindowExecute();
-    void ActionFindInWholePictureExecute();
-    // A press and the arrow keys in the picture window, as on Image1 at that point,
-    // but over the whole picture.
-    void PictureWindowMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int X, int Y);
-    void PictureWindowKeyNudge(int dx, int dy);
-    // The picture window, or null while it has never been opened.
-    PictureWindow* pictureWindow() const { return pictureWindow_.get(); }
+    // The found readouts and swatch of "Find POINT", for a search's answer.
+    void showFound(const hexopal::Bitmap& bitmap, std::optional<hexopal::Point> found);
 
     // Menu.
     void ActionExitExecute(); // "E&xit"
@@ -146,8 +111,14 @@ public:
     // Greys the edit actions unless a readout has the focus and something to act on.
     void updateEditActions();
 
-    // Runs a handler; an error that escapes it goes to the error display.
+    // The picture was replaced: its top-left corner comes into view on both views.
+    void showNewPicture();
+    // The picture was replaced or drawn on: both views show it again.
+    void pictureRedrawn();
+
+    // Runs a handler or command; an error that escapes it goes to the error display.
     void handle(Handler handler);
+    void handle(Command command);
 
     // The one colour dialog for the whole run, shared by "CDialog" and "Color dialog";
     // made at its first use, owned by the form.
@@ -159,81 +130,26 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragLeaveEvent(QDragLeaveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildClient(QWidget* client);
     void buildGrid(QWidget* client);
     void buildMenus();
     void buildStatusBar();
-    void buildDesktopActions();
-    void wireImage1();
     // Accessible names for every control and a Tab order that reads the window.
     void describeControls();
-    // The live readout's text, which is also what a screen reader hears of it.
-    void showLiveReadout(const QString& text);
     void orderTabs();
-    // Brings the picture's top-left corner into view after a new picture.
-    void showNewPicture();
-    // The picture was replaced or drawn on: both views show it again.
-    void pictureRedrawn();
-    // The marks of a check, on both views.
-    void setCheckMarks(std::shared_ptr<const CheckOverlay> overlay);
-    void clearCheckMarks();
-    // After a pick: the picture window frames the picked point and scrolls to it.
-    void followPick();
-    // Opens the picture window, or brings it to the front, scrolled to the point.
-    void showInPictureWindow(hexopal::Point point);
-    // Takes a part of the screen as Copy Screen takes its corner: out of the way when
-    // "Hide on copy" says so, after the same pause; the picture changes only when the
-    // grab gives a picture, which then remembers the screen point of its corner.
-    struct ScreenPart {
-        hexopal::Bitmap picture;
-        hexopal::Point origin;
-    };
-    void takeScreenPart(const std::function<hexopal::Result<ScreenPart>()>& grab);
-    // The Copy monitor submenu, listed afresh each time it opens.
-    void listMonitors();
-    // The found readouts and swatch of "Find POINT", for a search's answer.
-    void showFound(const hexopal::Bitmap& bitmap, std::optional<hexopal::Point> found);
-    void zoomAboutPointer(int steps);
-    QWidget* makeControl(const struct ControlSpec& spec, QWidget* parent);
+    QWidget* makeControl(const ControlSpec& spec, QWidget* parent);
     QScrollArea* buildPictureArea(QWidget* parent);
-    // The pattern of the picked point at the chosen step, or none before a pick.
-    std::optional<hexopal::PointPattern> pickedPattern(const hexopal::Bitmap& bitmap) const;
-    // Picks the next or previous match of the last check and shows where it is.
-    void stepToMatch(bool forward);
-    // Puts the text written from the picked pattern on the clipboard and says so; the
-    // writer learns where the picture lies on the screen (at (0, 0) when it was not grabbed).
-    using PatternWriter = std::string (*)(const hexopal::PointPattern&, const hexopal::ScreenPlace&);
-    void copyStrictText(const QString& what, PatternWriter write);
-    // Ends the last check's results whenever the test they describe changes.
-    void wireCheck();
-    // The last check's results end: its marks and match list go, and the status text
-    // that told them says so.
-    void endCheck();
-    void checkEnded();
-    // Sets a status text that tells the results of the last check.
-    void showCheckStatus(const QString& text);
-    // Reports where the strict test of the picked point passes in another picture.
-    void checkAgainst(const hexopal::Bitmap& other, const QString& source);
-
-    int tolerance_ = 0;
-    QString checkStatus_; // the status text telling the last check's results
 
     hexopal::PictureSurface picture_;
     std::optional<Pick> pick_;
     ColourDialog* colorDialog1_ = nullptr;
     PictureDialog* openPictureDialog1_ = nullptr;
     PictureDialog* savePictureDialog1_ = nullptr;
-    QLabel* statusText_ = nullptr;
-    QLabel* liveReadout_ = nullptr;
-    QString draggedFile_; // the file a drag over the window carries
-    std::unique_ptr<PictureWindow> pictureWindow_; // a top-level window of its own
-    QMenu* monitorMenu_ = nullptr; // Screen > Copy monitor
+    std::unique_ptr<StatusLine> statusLine_;
+    std::unique_ptr<WholePicture> wholePicture_;
+    std::unique_ptr<CheckMenu> checkMenu_;
+    std::unique_ptr<ScreenMenu> screenMenu_;
+    std::unique_ptr<DesktopExtras> desktopExtras_;
 };
-
-// Whether a picture point lies outside what Image1 shows (its top-left 1024 x 768).
-bool outsideImage1(hexopal::Point point);

@@ -52,6 +52,8 @@ inline constexpr const char* kRegionHint =
 // Filled in with the width, height and the screen point of the top-left pixel.
 inline constexpr const char* kStatusScreenCopied = "Copied %1 x %2 pixels of the screen at %3, %4.";
 inline constexpr const char* kRegionCancelled = "Copy region cancelled: the picture is unchanged.";
+// Beside the rectangle being chosen: its width, height and the screen point of its corner.
+inline constexpr const char* kRegionSize = "%1 x %2 at %3, %4";
 inline constexpr const char* kNoSuchMonitor = "That monitor is no longer connected";
 
 // Errors of the screen grab through the desktop portal (Wayland, XWayland).
@@ -112,6 +114,29 @@ inline constexpr const char* kEmptyFileName = "an empty file name";
 inline constexpr const char* kColourNotFound = "NOT Found!";
 inline constexpr const char* kNoCoordinate = "---";
 
+// The live readout of the pixel under the pointer, as in "X: 7  Y: 3  TColor: 197127
+// #070324"; "  Screen: 1031, 771" follows Y where the picture is a grab that does not
+// start at the screen's corner.
+inline constexpr const char* kReadoutX = "X: ";
+inline constexpr const char* kReadoutY = "  Y: ";
+inline constexpr const char* kReadoutScreen = "  Screen: "; // then x, ", " and y
+inline constexpr const char* kReadoutTColor = "  TColor: "; // then the number, two spaces and #RRGGBB
+
+// The marks on the squares of the colour box: the foreground's, the background's, both.
+inline constexpr const char* kMarkForeground = "FG";
+inline constexpr const char* kMarkBackground = "BG";
+inline constexpr const char* kMarkBoth = "FB";
+
+// The picture dialogs: the entries of their file type list, the name the save dialog
+// offers first, and the size of the picture in the preview beside the files.
+inline constexpr const char* kFilterAll = "All (*.bmp;*.ico;*.emf;*.wmf)";
+inline constexpr const char* kFilterBitmaps = "Bitmaps (*.bmp)";
+inline constexpr const char* kFilterIcons = "Icons (*.ico)";
+inline constexpr const char* kFilterEnhancedMetafiles = "Enhanced Metafiles (*.emf)";
+inline constexpr const char* kFilterMetafiles = "Metafiles (*.wmf)";
+inline constexpr const char* kSaveFirstName = "default";
+inline constexpr const char* kPreviewSize = "%1 x %2"; // width and height
+
 // The check of a pixel test (Check menu): the strict test's tolerance and how robust
 // the test is, after the counts of the check.
 inline constexpr const char* kStrictTolerance = ", tolerance %s"; // after "(step 6"
@@ -126,6 +151,19 @@ inline constexpr const char* kPassesNowhere = "passes nowhere.";
 inline constexpr const char* kPassesWithPick = ", the picked one among them: "; // after "passes at 3 points"
 inline constexpr const char* kPassesWithoutPick = ", not at the picked one: ";
 inline constexpr const char* kAndMore = " and %s more";
+// The pieces of a check's summary around its numbers, as in "Copied test (step 2): 3
+// points; strict test (step 2, tolerance 16): 2 points. Smallest unique step: 1."
+inline constexpr const char* kCheckCopiedTest = "Copied test "; // then the step and ": "
+inline constexpr const char* kCheckColourOnly = "(colour only)"; // the copied test of the point alone
+inline constexpr const char* kCheckStep = "(step %s"; // closed by ")" after any tolerance
+inline constexpr const char* kCheckStrictTest = "; strict test "; // then the step and ": "
+inline constexpr const char* kCheckOnePoint = " point"; // after the count 1
+inline constexpr const char* kCheckPoints = " points"; // after any other count
+inline constexpr const char* kCheckNotAtPick = ", not the picked one";
+inline constexpr const char* kCheckOnlyAtPick = ", only the picked one";
+inline constexpr const char* kCheckSmallestUniqueStep = " Smallest unique step: %s.";
+inline constexpr const char* kCheckNoUniqueStep = " No unique step from 1 to 6.";
+inline constexpr const char* kCheckPassesAt = "passes at %s"; // then " point" or " points"
 
 // The Check menu's further commands: their captions, the tips the status line shows
 // while they are highlighted, and what they report.
@@ -152,6 +190,55 @@ inline constexpr const char* kCheckEnded =
     "Check ended: the pick, the picture or the test changed. Check test (Ctrl+T) checks again.";
 // Over the picture, where the marks of every passing point would hide most of it.
 inline constexpr const char* kMarksSummary = "%s points pass: zoom in to see them marked";
+
+// The menus and commands beyond the window design: captions, and the tips that the
+// status line shows while a menu item is highlighted.
+inline constexpr const char* kScreenMenuCaption = "&Screen";
+inline constexpr const char* kCheckMenuCaption = "&Check";
+inline constexpr const char* kViewMenuCaption = "&View";
+inline constexpr const char* kCheckTestCaption = "Check test";
+inline constexpr const char* kCheckTestTip =
+    "Count the points where the copy button's test and the strict test pass, and mark them on the picture";
+inline constexpr const char* kNextMatchCaption = "Next match";
+inline constexpr const char* kNextMatchTip = "Pick the next point where the checked test passes, column by column";
+inline constexpr const char* kPreviousMatchCaption = "Previous match";
+inline constexpr const char* kPreviousMatchTip =
+    "Pick the previous point where the checked test passes, column by column";
+inline constexpr const char* kStrictCppCaption = "Copy strict test (C++)";
+inline constexpr const char* kStrictCppTip =
+    "Copy a C++ test of the picked point and all eight neighbours, joined by &&, to the clipboard";
+inline constexpr const char* kStrictPythonCaption = "Copy strict test (Python)";
+inline constexpr const char* kStrictPythonTip = "Copy the strict test as Python over a Pillow image to the clipboard";
+inline constexpr const char* kStrictAutoHotkeyCaption = "Copy strict test (AutoHotkey)";
+inline constexpr const char* kStrictAutoHotkeyTip =
+    "Copy the strict test as AutoHotkey v2 over PixelGetColor to the clipboard";
+inline constexpr const char* kNinePointsCaption = "Copy the nine points as data";
+inline constexpr const char* kNinePointsTip =
+    "Copy the picked point and its eight neighbours as lines of x, y, TColor, #RRGGBB to the clipboard";
+inline constexpr const char* kPictureWindowCaption = "Picture window";
+inline constexpr const char* kPictureWindowTip =
+    "Show the whole picture in a window of its own, where a press picks as on Image1";
+inline constexpr const char* kFindInWholePictureCaption = "Find in whole picture";
+inline constexpr const char* kFindInWholePictureTip =
+    "Find the first point of the value to find in the whole picture, column by column, as Find POINT does in Image1";
+inline constexpr const char* kCopyScreenCaption = "Copy Screen";
+inline constexpr const char* kCopyScreenTip =
+    "Copy the top-left 1024 x 768 of the screen into the picture, as the Copy Screen button does";
+inline constexpr const char* kCopyWholeScreenCaption = "Copy whole screen";
+inline constexpr const char* kCopyWholeScreenTip = "Copy the whole desktop, every monitor, into the picture";
+inline constexpr const char* kCopyMonitorCaption = "Copy monitor";
+inline constexpr const char* kCopyMonitorTip = "Copy one monitor into the picture";
+inline constexpr const char* kCopyRegionCaption = "Copy region...";
+inline constexpr const char* kCopyRegionTip = "Choose a rectangle of the frozen screen and copy it into the picture";
+// An item of Screen > Copy monitor: its name, width, height and the screen point of its corner.
+inline constexpr const char* kMonitorItem = "%1 (%2 x %3 at %4, %5)";
+// The desktop extras: the Edit menu's further items and the zoom, by its shortcuts alone.
+inline constexpr const char* kPastePictureCaption = "&Paste picture";
+inline constexpr const char* kCopyHexCaption = "Copy colour as #RRGGBB";
+inline constexpr const char* kCopyPointColourCaption = "Copy &X, Y and colour";
+inline constexpr const char* kZoomInCaption = "Zoom in";
+inline constexpr const char* kZoomOutCaption = "Zoom out";
+inline constexpr const char* kZoomResetCaption = "Actual size";
 
 // Accessible names and descriptions that are not rows of a design table.
 inline constexpr const char* kLiveReadoutPurpose = "Pixel under the pointer";

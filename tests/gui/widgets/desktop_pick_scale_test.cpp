@@ -6,6 +6,7 @@
 
 #include "image/view_zoom.h"
 #include "support/desktop_fixture.h"
+#include "window/desktop_extras.h"
 
 using namespace hexopal;
 
@@ -13,12 +14,6 @@ namespace {
 
 // Where the X server has the window: device pixels of the root window.
 QPoint nativeOrigin(QWidget* window) { return windowOrigin(QString::number(window->winId())); }
-
-void pressImageAtDevice(QPoint device)
-{
-    xdotool({"mousemove", QString::number(device.x()), QString::number(device.y()), "click", "1"});
-    settle(30);
-}
 
 } // namespace
 
@@ -32,8 +27,9 @@ TEST_F(X11ZoomPick, FirstAndLastDevicePixelOfEverySquarePickIt)
     const QPoint origin = nativeOrigin(form.get());
 
     for (int zoom : kZoomFactors) {
-        form->Image1Zoom(zoom, QPointF(0, 0));
-        settle(50);
+        form->desktopExtras().zoom(zoom, QPointF(0, 0));
+        // The scroll box lays the bigger picture out when its events have been handled.
+        until([&] { return image()->size() == QSize(64 * zoom, 64 * zoom); });
         ASSERT_EQ(box()->horizontalScrollBar()->value(), 0);
         // Qt turns a device position in the window into a logical one by dividing by
         // the scale, so these are the device pixels whose logical place lies in the square.
@@ -49,7 +45,7 @@ TEST_F(X11ZoomPick, FirstAndLastDevicePixelOfEverySquarePickIt)
                  first(square.top() + square.height(), offset.y()) - 1},
             };
             for (QPoint device : corners) {
-                pressImageAtDevice(origin + device);
+                ASSERT_TRUE(clickAtDevice(origin + device));
                 until([&] { return !form->ui.Edit_x->text().isEmpty() && picked() != "40,40"; });
                 EXPECT_EQ(picked(), QString("%1,%2").arg(p.x).arg(p.y))
                     << "zoom " << zoom << " device " << device.x() << "," << device.y();

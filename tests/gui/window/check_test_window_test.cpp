@@ -29,6 +29,7 @@
 #include "support/temp_folder.h"
 #include "support/x11_input.h"
 #include "widgets/radio_group.h"
+#include "window/check_menu.h"
 
 using namespace hexopal;
 
@@ -374,14 +375,14 @@ TEST_F(CheckTolerance, ShowsInTheStatusAndTheCheckCountsTheStrictTestWithinIt)
     pressImage(kPicked.x, kPicked.y);
     setTolerance(16);
     EXPECT_EQ(status(), "Tolerance of the strict test: 16 in each of red, green and blue.");
-    EXPECT_EQ(form->tolerance(), 16);
+    EXPECT_EQ(form->checkMenu().tolerance(), 16);
     trigger(form->ui.ActionCheckTest);
     EXPECT_EQ(status(),
               "Copied test (step 2): 3 points; strict test (step 2, tolerance 16): 2 points. Smallest unique "
               "step: 1. Robustness: an exact copy exists elsewhere.");
     // A cancelled dialog keeps the tolerance; back at 0 the texts are those without one.
     EXPECT_EQ(runWithModalSteps([&] { trigger(form->ui.ActionTolerance); }, {cancelDialog()}), 1);
-    EXPECT_EQ(form->tolerance(), 16);
+    EXPECT_EQ(form->checkMenu().tolerance(), 16);
     setTolerance(0);
     trigger(form->ui.ActionCheckTest);
     EXPECT_EQ(status(),
@@ -417,7 +418,7 @@ TEST_F(CheckTolerance, ResultsEndWhenStepStepsOrToleranceChange)
     const std::pair<const char*, std::function<void()>> changes[] = {
         {"step unchecked", [&] { form->ui.CheckBox_sixty->setChecked(false); }},
         {"another Steps", [&] { form->ui.RadioGroup_step->setItemIndex(3); }},
-        {"another tolerance", [&] { setTolerance(form->tolerance() + 4); }},
+        {"another tolerance", [&] { setTolerance(form->checkMenu().tolerance() + 4); }},
     };
     for (const auto& [what, change] : changes) {
         SCOPED_TRACE(what);
@@ -433,7 +434,7 @@ TEST_F(CheckTolerance, ResultsEndWhenStepStepsOrToleranceChange)
     // The same tolerance again changes nothing.
     pressImage(kPicked.x, kPicked.y);
     trigger(form->ui.ActionCheckTest);
-    setTolerance(form->tolerance());
+    setTolerance(form->checkMenu().tolerance());
     EXPECT_NE(form->image()->checkOverlay(), nullptr);
 }
 
@@ -596,15 +597,21 @@ TEST_F(X11CheckCaptures, ToleranceTypedIntoItsDialogShowsInTheCheck)
     EXPECT_EQ(status(),
               "Copied test (step 2): 3 points; strict test (step 2, tolerance 16): 2 points. Smallest unique "
               "step: 1. Robustness: an exact copy exists elsewhere.");
-    // Escape leaves the tolerance as it was.
+    // Escape leaves the tolerance as it was. The command is over once its dialog has
+    // come and the keys have gone into it.
+    bool dialogDone = false;
+    const ModalStep escape = keysIntoDialog({"Escape"}, "200");
     const int steps = runWithModalSteps(
         [&] {
             if (realClick(form->statusText()) && realKey("ctrl+shift+t"))
-                QTest::qWait(1500);
+                static_cast<void>(QTest::qWaitFor([&] { return dialogDone; }, 10000));
         },
-        {keysIntoDialog({"Escape"}, "200")});
+        {[&](QWidget* dialog) {
+            escape(dialog);
+            dialogDone = true;
+        }});
     EXPECT_EQ(steps, 1);
-    EXPECT_EQ(form->tolerance(), 16);
+    EXPECT_EQ(form->checkMenu().tolerance(), 16);
 }
 
 TEST_F(X11CheckCaptures, ChecksAgainstAFileAndTheClipboardsPicture)

@@ -12,6 +12,7 @@
 #include "snippets/colour_text.h"
 #include "support/desktop_fixture.h"
 #include "support/png_bytes.h"
+#include "window/desktop_extras.h"
 
 using namespace hexopal;
 
@@ -147,7 +148,7 @@ TEST_F(X11DesktopZoom, MagnifiedViewRepeatsPixelsWithAFaintGridFromEight)
     form->picture().replace(std::move(b));
     for (int zoom : {2, 4, 8, 16}) {
         SCOPED_TRACE(zoom);
-        form->Image1Zoom(zoom, QPointF(0, 0));
+        form->desktopExtras().zoom(zoom, QPointF(0, 0));
         const QImage shot = image()->grab(QRect(0, 0, 4 * zoom, 4 * zoom)).toImage();
         const qreal r = shot.devicePixelRatio();
         auto at = [&](qreal x, qreal y) { return shot.pixelColor(int(x * r), int(y * r)); };
@@ -172,24 +173,25 @@ TEST_F(X11DesktopLiveReadout, FollowsThePointerBesideTheStatusText)
     form->picture().replace(testPicture(100, 50));
     form->statusText()->setText("Ok save to /tmp/x.bmp");
     ASSERT_TRUE(movePointer(image(), middleOf(7, 3)));
-    until([&] { return !form->liveReadout()->text().isEmpty(); });
-    EXPECT_EQ(form->liveReadout()->text(), QString("X: 7  Y: 3  TColor: %1  #070324").arg(testColour(7, 3)));
+    until([&] { return !form->desktopExtras().liveReadout()->text().isEmpty(); });
+    EXPECT_EQ(form->desktopExtras().liveReadout()->text(),
+              QString("X: 7  Y: 3  TColor: %1  #070324").arg(testColour(7, 3)));
     ASSERT_TRUE(movePointer(image(), middleOf(99, 49)));
-    until([&] { return form->liveReadout()->text().startsWith("X: 99"); });
-    EXPECT_TRUE(form->liveReadout()->text().startsWith("X: 99  Y: 49  TColor: "));
+    until([&] { return form->desktopExtras().liveReadout()->text().startsWith("X: 99"); });
+    EXPECT_TRUE(form->desktopExtras().liveReadout()->text().startsWith("X: 99  Y: 49  TColor: "));
     // Past the picture's edge and outside Image1 the field is empty.
     ASSERT_TRUE(movePointer(image(), middleOf(100, 10)));
-    until([&] { return form->liveReadout()->text().isEmpty(); });
-    EXPECT_TRUE(form->liveReadout()->text().isEmpty());
+    until([&] { return form->desktopExtras().liveReadout()->text().isEmpty(); });
+    EXPECT_TRUE(form->desktopExtras().liveReadout()->text().isEmpty());
     ASSERT_TRUE(movePointer(image(), middleOf(7, 3)));
-    until([&] { return !form->liveReadout()->text().isEmpty(); });
+    until([&] { return !form->desktopExtras().liveReadout()->text().isEmpty(); });
     ASSERT_TRUE(movePointer(form->ui.Button5, QPointF(5, 5)));
-    until([&] { return form->liveReadout()->text().isEmpty(); });
-    EXPECT_TRUE(form->liveReadout()->text().isEmpty());
+    until([&] { return form->desktopExtras().liveReadout()->text().isEmpty(); });
+    EXPECT_TRUE(form->desktopExtras().liveReadout()->text().isEmpty());
 
     // The field sits on the right of the status bar; the status text is never touched.
     EXPECT_EQ(form->statusText()->text(), "Ok save to /tmp/x.bmp");
-    EXPECT_GT(form->liveReadout()->geometry().left(), form->statusText()->geometry().right());
+    EXPECT_GT(form->desktopExtras().liveReadout()->geometry().left(), form->statusText()->geometry().right());
     EXPECT_EQ(form->ui.Edit_x->text(), ""); // moving picks nothing
 }
 
@@ -204,17 +206,19 @@ TEST_F(X11DesktopLiveReadout, FollowsScrollingAndNewPicturesUnderARestingPointer
         const Point p = image()->picturePoint(image()->mapFrom(box()->viewport(), under));
         return QString("X: %1  Y: %2  TColor: %3  ").arg(p.x).arg(p.y).arg(testColour(p.x, p.y));
     };
-    until([&] { return form->liveReadout()->text().startsWith(expected()); });
-    EXPECT_TRUE(form->liveReadout()->text().startsWith(expected())) << form->liveReadout()->text().toStdString();
+    until([&] { return form->desktopExtras().liveReadout()->text().startsWith(expected()); });
+    EXPECT_TRUE(form->desktopExtras().liveReadout()->text().startsWith(expected()))
+        << form->desktopExtras().liveReadout()->text().toStdString();
 
     ASSERT_TRUE(xdotool({"click", "5"}));
     until([&] { return box()->verticalScrollBar()->value() > 0; });
     ASSERT_GT(box()->verticalScrollBar()->value(), 0);
-    EXPECT_TRUE(form->liveReadout()->text().startsWith(expected())) << form->liveReadout()->text().toStdString();
+    EXPECT_TRUE(form->desktopExtras().liveReadout()->text().startsWith(expected()))
+        << form->desktopExtras().liveReadout()->text().toStdString();
 
     form->BitBtn12Click(); // "Clear image": teal all over
-    EXPECT_TRUE(form->liveReadout()->text().endsWith("  TColor: 8421376  #008080"))
-        << form->liveReadout()->text().toStdString();
+    EXPECT_TRUE(form->desktopExtras().liveReadout()->text().endsWith("  TColor: 8421376  #008080"))
+        << form->desktopExtras().liveReadout()->text().toStdString();
 }
 
 TEST_F(X11DesktopLiveReadout, ShowsNothingOverAnIcon)
@@ -222,7 +226,7 @@ TEST_F(X11DesktopLiveReadout, ShowsNothingOverAnIcon)
     form->picture().replace(Graphic{GraphicFormat::Icon, {0, 0, 1, 0}, 32, 32});
     const auto shown = collectMessages([&] { ASSERT_TRUE(movePointer(image(), middleOf(3, 3))); });
     EXPECT_TRUE(shown.empty());
-    EXPECT_TRUE(form->liveReadout()->text().isEmpty());
+    EXPECT_TRUE(form->desktopExtras().liveReadout()->text().isEmpty());
 }
 
 using X11DesktopClipboard = ShownForm;
@@ -273,10 +277,8 @@ TEST_F(X11DesktopClipboard, TextOnlyAndHugeImagesAreRefusedWithAMessage)
         ASSERT_TRUE(putOnClipboard(c.data, c.type));
         activate(); // the X server's focus went nowhere when the last box closed
         image()->setFocus();
-        const auto shown = collectMessages([&] {
-            pressKeys("ctrl+v");
-            settle(300);
-        });
+        // The paste, and its message, happen while the key is taken in.
+        const auto shown = collectMessages([&] { EXPECT_TRUE(pressKeys("ctrl+v")); });
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].text, c.message);
         EXPECT_EQ(shown[0].icon, QMessageBox::Critical);
@@ -290,8 +292,7 @@ TEST_F(X11DesktopClipboard, CtrlVInAReadoutPastesNothing)
 {
     ASSERT_TRUE(putOnClipboard(pngOf(QImage(5, 5, QImage::Format_RGB32)), "image/png"));
     form->ui.Edit_color->setFocus();
-    ASSERT_TRUE(pressKeys("ctrl+v"));
-    settle(200);
+    ASSERT_TRUE(pressKeys("ctrl+v")); // returns once the key has been taken in
     EXPECT_EQ(form->picture().width(), 1024);
     EXPECT_TRUE(form->ui.Edit_color->text().isEmpty());
 }

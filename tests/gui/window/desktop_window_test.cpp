@@ -12,6 +12,7 @@
 #include "support/form_fixture.h"
 #include "support/png_bytes.h"
 #include "window/clipboard_picture.h"
+#include "window/desktop_extras.h"
 #include "window/form_design.h"
 
 using namespace hexopal;
@@ -59,12 +60,12 @@ TEST_F(DesktopWindow, OneTimesIsTheDesignedView)
 {
     EXPECT_EQ(form->image()->zoom(), 1);
     EXPECT_EQ(form->image()->size(), QSize(1024, 768));
-    form->Image1Zoom(16, QPointF(0, 0));
+    form->desktopExtras().zoom(16, QPointF(0, 0));
     EXPECT_EQ(form->image()->size(), QSize(16384, 12288));
     EXPECT_EQ(form->image()->pixelRect({3, 2}), QRect(48, 32, 16, 16));
     // Marks over the picture follow the zoom through the same mapping.
     EXPECT_EQ(form->image()->pictureToView(QRectF(3, 2, 2, 1)), QRectF(48, 32, 32, 16));
-    form->Image1Zoom(1, QPointF(0, 0));
+    form->desktopExtras().zoom(1, QPointF(0, 0));
     EXPECT_EQ(form->image()->size(), QSize(1024, 768));
     EXPECT_EQ(form->image()->pixelRect({3, 2}), QRect(3, 2, 1, 1));
     EXPECT_EQ(form->image()->pictureToView(QRectF(3, 2, 2, 1)), QRectF(3, 2, 2, 1));

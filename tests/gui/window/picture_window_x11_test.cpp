@@ -10,6 +10,7 @@
 #include "support/temp_folder.h"
 #include "support/x11_input.h"
 #include "window/picture_window.h"
+#include "window/whole_picture.h"
 
 using namespace hexopal;
 
@@ -28,8 +29,10 @@ protected:
     PictureWindow* openWindow()
     {
         EXPECT_TRUE(pressKeys("F4"));
-        until([&] { return form->pictureWindow() != nullptr && form->pictureWindow()->isActiveWindow(); });
-        PictureWindow* window = form->pictureWindow();
+        until([&] {
+            return form->wholePicture().window() != nullptr && form->wholePicture().window()->isActiveWindow();
+        });
+        PictureWindow* window = form->wholePicture().window();
         if (window != nullptr) {
             EXPECT_TRUE(waitForKeyboard(window->view()));
         }
@@ -88,8 +91,7 @@ TEST_F(X11PictureWindow, FarCornerPicksAndTheNudgeStopsAtTheFarEdges)
         // The nudge stops at the far edges, and goes back from them.
         ASSERT_TRUE(waitForKeyboard(window->view()));
         for (const char* keys : {"Right", "Down", "shift+Right shift+Down"}) {
-            ASSERT_TRUE(pressKeys(keys));
-            settle(200);
+            ASSERT_TRUE(pressKeys(keys)); // returns once the keys have been taken in
             EXPECT_EQ(picked(), QString("%1,%2").arg(corner.x).arg(corner.y)) << keys;
         }
         ASSERT_TRUE(pressKeys("shift+Left Up"));
@@ -144,9 +146,9 @@ TEST_F(X11PictureWindow, MatchBeyondImage1IsScrolledIntoView)
     ASSERT_TRUE(pressKeys("ctrl+t"));
     until([&] { return image()->checkOverlay() != nullptr; });
     ASSERT_TRUE(pressKeys("F3"));
-    until([&] { return picked() == "1800,1000" && form->pictureWindow() != nullptr; });
+    until([&] { return picked() == "1800,1000" && form->wholePicture().window() != nullptr; });
     ASSERT_EQ(picked(), "1800,1000");
-    PictureWindow* window = form->pictureWindow();
+    PictureWindow* window = form->wholePicture().window();
     ASSERT_NE(window, nullptr);
     until([&] { return window->isVisible() && shows(window, {1800, 1000}); });
     EXPECT_TRUE(shows(window, {1800, 1000}));
