@@ -83,8 +83,10 @@ std::optional<hexopal::PointPattern> CheckMenu::pickedPattern(const hexopal::Bit
     const std::optional<Pick>& pick = form_.currentPick();
     if (!pick)
         return std::nullopt;
-    // The colour the copy button writes (the pick's), and the neighbours it would read now.
     const int step = form_.ui.RadioGroup_step->itemIndex() + 1;
+    if (opened_ && opened_->point == pick->point && opened_->step == step && opened_->tolerance == tolerance_)
+        return opened_;
+    // The colour the copy button writes (the pick's), and the neighbours it would read now.
     auto pattern = hexopal::readPattern(bitmap, pick->point, pick->colour, step);
     pattern.tolerance = tolerance_;
     return pattern;
@@ -207,6 +209,15 @@ void CheckMenu::chooseTolerance()
         end(); // the strict test is another one now
     tolerance_ = chosen;
     status_.show(message(hexopal::kToleranceSet, chosen));
+}
+
+void CheckMenu::adopt(const hexopal::PointPattern& opened)
+{
+    if (opened.tolerance != tolerance_)
+        end();
+    tolerance_ = opened.tolerance;
+    form_.ui.RadioGroup_step->setItemIndex(opened.step - 1); // ends the results when it changes
+    opened_ = opened;
 }
 
 void CheckMenu::checkAgainst(const hexopal::PointPattern& pattern, const hexopal::Bitmap& other, const QString& source)

@@ -45,6 +45,13 @@ public:
     void showMarks();
 
     int tolerance() const { return tolerance_; }
+    // The test of the pick as the Check menu checks it and copies it, or none before a
+    // pick (the status line then asks for one).
+    std::optional<hexopal::PointPattern> currentTestOrAsk() { return pickedPatternOrAsk(); }
+    // A test read from a file: its tolerance and step become the menu's, and while the
+    // pick stays at its point with them, its colours are the test, wherever the picture
+    // that is checked came from.
+    void adopt(const hexopal::PointPattern& opened);
     // The last check's results while they describe the picture, or null.
     const CheckOverlay* results() const;
     std::shared_ptr<const CheckOverlay> marks() const { return results() != nullptr ? results_ : nullptr; }
@@ -73,6 +80,7 @@ private:
     StatusLine& status_;
     WholePicture& wholePicture_;
     int tolerance_ = 0;
+    std::optional<hexopal::PointPattern> opened_; // the test read from a file, if any
     std::shared_ptr<const CheckOverlay> results_;
     std::optional<std::uint64_t> resultStatus_; // the status text that tells the results
 };

@@ -6,6 +6,7 @@
 #include "window/check_menu.h"
 #include "window/form_ui_binding.h"
 #include "window/screen_menu.h"
+#include "window/test_files.h"
 #include "window/tform1.h"
 #include "window/whole_picture.h"
 
@@ -15,11 +16,13 @@ using K = ControlKind;
 using U = FormUi;
 using C = CheckMenu;
 using S = ScreenMenu;
+using T = TestFiles;
 using W = WholePicture;
 using namespace hexopal; // the captions and tips of the commands beyond the design
 constexpr auto check = &TForm1::checkMenu;
 constexpr auto screen = &TForm1::screenMenu;
 constexpr auto whole = &TForm1::wholePicture;
+constexpr auto tests = &TForm1::testFiles;
 
 // clang-format off
 const ControlSpec kControls[] = {
@@ -193,10 +196,14 @@ const ActionSpec kActions[] = {
     {"ActionCopyMonitor", &U::ActionCopyMonitor, kCopyMonitorCaption, "", nullptr, kCopyMonitorTip},
     {"ActionCopyRegion", &U::ActionCopyRegion, kCopyRegionCaption, "Ctrl+Shift+R", on<screen, &S::copyRegion>,
      kCopyRegionTip},
+    // Tests saved as files, for the command line where the automation runs.
+    {"ActionOpenTest", &U::ActionOpenTest, kOpenTestCaption, "", on<tests, &T::openTest>, kOpenTestTip},
+    {"ActionSaveTest", &U::ActionSaveTest, kSaveTestCaption, "", on<tests, &T::saveTest>, kSaveTestTip},
 };
 
 const MenuItemSpec kFileItems[] = {
-    {"Openimage1", &U::ActionOpen}, {"Saveimage1", &U::ActionSave}, {"N2", nullptr}, {"Exit1", &U::ActionExit}};
+    {"Openimage1", &U::ActionOpen}, {"Saveimage1", &U::ActionSave},  {"N6", nullptr},
+    {"OpenTest1", &U::ActionOpenTest}, {"SaveTest1", &U::ActionSaveTest}, {"N2", nullptr}, {"Exit1", &U::ActionExit}};
 const MenuItemSpec kEditItems[] = {{"Undo1", &U::EditUndo1}, {"N1", nullptr}, {"Cut1", &U::EditCut1},
                                    {"Copy1", &U::EditCopy1}, {"SelectAll1", &U::EditSelectAll1}};
 const MenuItemSpec kScreenItems[] = {

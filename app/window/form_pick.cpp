@@ -18,7 +18,14 @@ void TForm1::Image1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int 
     const hexopal::TColor colour = unwrap(picture_.pixel(X, Y));
     if (colour == hexopal::kNoColour)
         return;
-    pick_ = Pick{{X, Y}, colour};
+    showPick(Pick{{X, Y}, colour});
+}
+
+void TForm1::showPick(const Pick& pick)
+{
+    pick_ = pick;
+    const auto [X, Y] = pick.point;
+    const hexopal::TColor colour = pick.colour;
     ui.Edit_color->setText(decimalText(colour));
     LastPickX = X;
     ui.Edit_x->setText(decimalText(X));

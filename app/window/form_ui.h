@@ -157,6 +157,8 @@ struct FormUi {
     QAction* ActionCopyWholeScreen = nullptr;
     QAction* ActionCopyMonitor = nullptr;
     QAction* ActionCopyRegion = nullptr;
+    QAction* ActionOpenTest = nullptr;
+    QAction* ActionSaveTest = nullptr;
     // The desktop extras' actions.
     QAction* EditPastePicture = nullptr;
     QAction* EditCopyHex = nullptr;

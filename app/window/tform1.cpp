@@ -29,6 +29,7 @@
 #include "window/screen_menu.h"
 #include "window/status_line.h"
 #include "window/status_text.h"
+#include "window/test_files.h"
 #include "window/whole_picture.h"
 
 std::int32_t LastPickX = 0;
@@ -84,6 +85,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     checkMenu_ = std::make_unique<CheckMenu>(*this, *statusLine_, *wholePicture_);
     screenMenu_ = std::make_unique<ScreenMenu>(*this, *statusLine_);
     desktopExtras_ = std::make_unique<DesktopExtras>(*this);
+    testFiles_ = std::make_unique<TestFiles>(*this, *statusLine_);
     describeControls();
     orderTabs();
 

@@ -26,6 +26,7 @@ class CheckMenu;
 class DesktopExtras;
 class ScreenMenu;
 class StatusLine;
+class TestFiles;
 class WholePicture;
 struct ControlSpec;
 
@@ -62,9 +63,13 @@ public:
     ScreenMenu& screenMenu() { return *screenMenu_; }
     WholePicture& wholePicture() { return *wholePicture_; }
     DesktopExtras& desktopExtras() { return *desktopExtras_; }
+    TestFiles& testFiles() { return *testFiles_; }
 
     // Point pick and neighbourhood grid.
     void Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int X, int Y);
+    // Shows a pick in the readouts, the grid and the picture window, as a press that
+    // read its colour there does.
+    void showPick(const Pick& pick);
     void CaptureNeighbourhood(int X, int Y);
     void ShapeCellMouseDown(hexopal::GridCell cell); // Shape_p11 .. Shape_p99
     void ShowPointCoordinates(std::int32_t x, std::int32_t y);
@@ -152,4 +157,5 @@ private:
     std::unique_ptr<CheckMenu> checkMenu_;
     std::unique_ptr<ScreenMenu> screenMenu_;
     std::unique_ptr<DesktopExtras> desktopExtras_;
+    std::unique_ptr<TestFiles> testFiles_;
 };

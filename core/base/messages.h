@@ -230,6 +230,25 @@ inline constexpr const char* kCopyMonitorCaption = "Copy monitor";
 inline constexpr const char* kCopyMonitorTip = "Copy one monitor into the picture";
 inline constexpr const char* kCopyRegionCaption = "Copy region...";
 inline constexpr const char* kCopyRegionTip = "Choose a rectangle of the frozen screen and copy it into the picture";
+// Test files: File > Open test... and Save test..., their dialogs and what they report.
+inline constexpr const char* kOpenTestCaption = "Open test...";
+inline constexpr const char* kOpenTestTip =
+    "Read a pixel test from its file and make it the test of the picked point in this picture";
+inline constexpr const char* kSaveTestCaption = "Save test...";
+inline constexpr const char* kSaveTestTip = "Save the test of the picked point as a file that hexopal-cli check reads";
+inline constexpr const char* kOpenTestTitle = "Open test";
+inline constexpr const char* kSaveTestTitle = "Save test";
+inline constexpr const char* kTestFilterOpen = "Tests (*.json)";
+inline constexpr const char* kTestFilterStrict = "Strict test (*.json)";
+inline constexpr const char* kTestFilterCopied = "Copy button's test (*.json)";
+inline constexpr const char* kTestFirstName = "test.json";
+// The test's form as a file names it, then the file's name.
+inline constexpr const char* kTestSaved = "Test (%1) saved to %2.";
+// The file's name, the point, step and tolerance.
+inline constexpr const char* kTestOpened = "Test opened from %1: X %2, Y %3, step %4, tolerance %5.";
+// The file's name, the test's point, and the picture's width and height.
+inline constexpr const char* kTestOutsidePicture =
+    "The test in %1 lies outside this picture: X %2, Y %3 in a picture of %4 x %5 pixels";
 // An item of Screen > Copy monitor: its name, width, height and the screen point of its corner.
 inline constexpr const char* kMonitorItem = "%1 (%2 x %3 at %4, %5)";
 // The desktop extras: the Edit menu's further items and the zoom, by its shortcuts alone.

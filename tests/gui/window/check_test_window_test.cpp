@@ -64,7 +64,7 @@ Bitmap scene()
     return b;
 }
 
-class CheckMenu : public FormTest {
+class CheckMenuTest : public FormTest {
 protected:
     void SetUp() override
     {
@@ -80,7 +80,7 @@ protected:
     QColor shownAt(Point p) const { return form->image()->grab().toImage().pixelColor(p.x, p.y); }
 };
 
-TEST_F(CheckMenu, CheckCountsBothTestsAndSaysTheSmallestUniqueStep)
+TEST_F(CheckMenuTest, CheckCountsBothTestsAndSaysTheSmallestUniqueStep)
 {
     pressImage(kPicked.x, kPicked.y);
     trigger(form->ui.ActionCheckTest);
@@ -102,7 +102,7 @@ TEST_F(CheckMenu, CheckCountsBothTestsAndSaysTheSmallestUniqueStep)
         << status().toStdString();
 }
 
-TEST_F(CheckMenu, CommandsNeedAPick)
+TEST_F(CheckMenuTest, CommandsNeedAPick)
 {
     QAction* const needPick[] = {form->ui.ActionCheckTest, form->ui.ActionStrictCpp, form->ui.ActionStrictPython,
                                  form->ui.ActionStrictAutoHotkey, form->ui.ActionNinePoints};
@@ -117,7 +117,7 @@ TEST_F(CheckMenu, CommandsNeedAPick)
     EXPECT_EQ(status(), "No check of this picture: run Check test first.");
 }
 
-TEST_F(CheckMenu, AnIconOrMetafileCannotBeCheckedAndKeepsTheClipboard)
+TEST_F(CheckMenuTest, AnIconOrMetafileCannotBeCheckedAndKeepsTheClipboard)
 {
     pressImage(kPicked.x, kPicked.y);
     form->picture().replace(Graphic{GraphicFormat::Icon, {0, 0, 1, 0}, 16, 16});
@@ -132,7 +132,7 @@ TEST_F(CheckMenu, AnIconOrMetafileCannotBeCheckedAndKeepsTheClipboard)
     EXPECT_EQ(form->image()->checkOverlay(), nullptr);
 }
 
-TEST_F(CheckMenu, MarksAreDrawnOnTheViewNeverIntoThePicture)
+TEST_F(CheckMenuTest, MarksAreDrawnOnTheViewNeverIntoThePicture)
 {
     pressImage(kPicked.x, kPicked.y);
     const std::vector<std::uint8_t> before(form->picture().bitmap()->bytes().begin(),
@@ -153,7 +153,7 @@ TEST_F(CheckMenu, MarksAreDrawnOnTheViewNeverIntoThePicture)
     EXPECT_TRUE(std::equal(before.begin(), before.end(), form->picture().bitmap()->bytes().begin()));
 }
 
-TEST_F(CheckMenu, MarksOfAWeakTestLeaveEveryPixelReadableAtEveryZoom)
+TEST_F(CheckMenuTest, MarksOfAWeakTestLeaveEveryPixelReadableAtEveryZoom)
 {
     // A 48 x 36 picture where a third of the points pass: rings at 1x would cover it
     // all. There a summary takes their place; from 4x each passing pixel's square is
@@ -183,7 +183,7 @@ TEST_F(CheckMenu, MarksOfAWeakTestLeaveEveryPixelReadableAtEveryZoom)
     }
 }
 
-TEST_F(CheckMenu, MarksCanBeHiddenAndShownAgain)
+TEST_F(CheckMenuTest, MarksCanBeHiddenAndShownAgain)
 {
     pressImage(kPicked.x, kPicked.y);
     trigger(form->ui.ActionCheckTest);
@@ -203,7 +203,7 @@ TEST_F(CheckMenu, MarksCanBeHiddenAndShownAgain)
     EXPECT_NE(shownAt(ring), QColor(Qt::white));
 }
 
-TEST_F(CheckMenu, MarksGoAfterTheNextPressAPictureChangeOrAFill)
+TEST_F(CheckMenuTest, MarksGoAfterTheNextPressAPictureChangeOrAFill)
 {
     pressImage(kPicked.x, kPicked.y);
     trigger(form->ui.ActionCheckTest);
@@ -227,7 +227,7 @@ TEST_F(CheckMenu, MarksGoAfterTheNextPressAPictureChangeOrAFill)
     EXPECT_EQ(form->image()->checkOverlay(), nullptr);
 }
 
-TEST_F(CheckMenu, NextAndPreviousPickMatchesColumnByColumnAndGoRound)
+TEST_F(CheckMenuTest, NextAndPreviousPickMatchesColumnByColumnAndGoRound)
 {
     pressImage(kPicked.x, kPicked.y);
     trigger(form->ui.ActionCheckTest);
@@ -255,7 +255,7 @@ TEST_F(CheckMenu, NextAndPreviousPickMatchesColumnByColumnAndGoRound)
     }
 }
 
-TEST_F(CheckMenu, AFarMatchIsScrolledIntoView)
+TEST_F(CheckMenuTest, AFarMatchIsScrolledIntoView)
 {
     Bitmap b = Bitmap::create(1024, 768, PixelFormat::Bits24).value();
     b.fill({0, 0, 1024, 768}, kWhite);
@@ -273,7 +273,7 @@ TEST_F(CheckMenu, AFarMatchIsScrolledIntoView)
     EXPECT_TRUE(box->viewport()->rect().contains(shown)) << shown.x() << ", " << shown.y();
 }
 
-TEST_F(CheckMenu, StrictTestsAndNinePointsGoToTheClipboard)
+TEST_F(CheckMenuTest, StrictTestsAndNinePointsGoToTheClipboard)
 {
     pressImage(kPicked.x, kPicked.y);
     const PointPattern p = readPattern(*form->picture().bitmap(), kPicked, kRed, 2);
@@ -295,7 +295,7 @@ TEST_F(CheckMenu, StrictTestsAndNinePointsGoToTheClipboard)
     EXPECT_FALSE(clipboard().contains("int x=cx"));
 }
 
-TEST_F(CheckMenu, AGrabbedPictureGivesTheScreenFormsItsPlaceAndTheCppItsOwnPoints)
+TEST_F(CheckMenuTest, AGrabbedPictureGivesTheScreenFormsItsPlaceAndTheCppItsOwnPoints)
 {
     form->picture().setScreenOrigin(Point{1500, 900});
     pressImage(kPicked.x, kPicked.y);
@@ -315,7 +315,7 @@ TEST_F(CheckMenu, AGrabbedPictureGivesTheScreenFormsItsPlaceAndTheCppItsOwnPoint
     EXPECT_TRUE(clipboard().startsWith("1520, 920, 255, #FF0000\n1518, 918, 1052688, #101010\n"));
 }
 
-TEST_F(CheckMenu, MenuItemsHaveShortcutsAndTipsInTheStatusLine)
+TEST_F(CheckMenuTest, MenuItemsHaveShortcutsAndTipsInTheStatusLine)
 {
     form->show();
     QMenu* menu = form->ui.Check1;
@@ -362,7 +362,7 @@ ModalStep chooseTolerance(int tolerance)
 
 } // namespace
 
-class CheckTolerance : public CheckMenu {
+class CheckTolerance : public CheckMenuTest {
 protected:
     void setTolerance(int tolerance)
     {
@@ -511,7 +511,7 @@ TEST_F(CheckTolerance, ChecksAgainstAnotherPictureFileOrTheClipboardWithoutShowi
 }
 
 // Real presses and keys through the X server.
-using X11CheckMenu = CheckMenu;
+using X11CheckMenu = CheckMenuTest;
 
 TEST_F(X11CheckMenu, KeysCheckAndStepThroughMatches)
 {
@@ -562,13 +562,13 @@ ModalStep keysIntoDialog(const QStringList& keys, const QString& typed = {})
 
 } // namespace
 
-class X11CheckCaptures : public CheckMenu {
+class X11CheckCaptures : public CheckMenuTest {
 protected:
     void SetUp() override
     {
         if (!haveXdotool())
             GTEST_SKIP() << "xdotool is not installed";
-        CheckMenu::SetUp();
+        CheckMenuTest::SetUp();
         ASSERT_TRUE(showActive());
         ASSERT_TRUE(realClick(form->image(), QPoint(kPicked.x, kPicked.y)));
         ASSERT_TRUE(QTest::qWaitFor([&] { return form->ui.Edit_x->text() == "20"; }, 5000));
