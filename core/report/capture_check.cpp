@@ -163,6 +163,8 @@ std::vector<CaptureCheck> checkCaptures(const std::vector<NamedTest>& tests, con
                                         const CheckOptions& options)
 {
     std::vector<CaptureCheck> checks(tests.size() * captures.size());
+    if (checks.empty())
+        return checks;
     // The largest files first, so that no thread is left with a large one at the end.
     std::vector<std::size_t> order(captures.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
@@ -193,9 +195,10 @@ std::vector<CaptureCheck> checkCaptures(const std::vector<NamedTest>& tests, con
             }
         }
     };
-    const unsigned threads = std::clamp<unsigned>(options.threads, 1, static_cast<unsigned>(captures.size()) + 1);
+    // This thread works too, beside threads - 1 helpers, and no thread is left idle.
+    const std::size_t threads = std::min<std::size_t>(std::max(options.threads, 1u), captures.size());
     std::vector<std::thread> helpers;
-    for (unsigned i = 1; i < threads && i < captures.size(); ++i)
+    for (std::size_t i = 1; i < threads; ++i)
         helpers.emplace_back(work);
     work();
     for (std::thread& helper : helpers)
