@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include "check_command.h"
+#include "grab_command.h"
 
 int main(int argc, char** argv)
 {
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     program.set_version_flag("--version", "hexopal-cli " HEXOPAL_VERSION);
     program.require_subcommand(1);
     const CheckCommand check(program);
+    const GrabCommand grab(program);
     try {
         program.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -24,5 +26,7 @@ int main(int argc, char** argv)
         program.exit(e);
         return 2;
     }
+    if (grab.chosen())
+        return grab.run();
     return check.chosen() ? check.run() : 2;
 }
