@@ -1,7 +1,7 @@
 // A small window in a process of its own that drags one file when pressed, so that a
 // test can drop it on Hexopal through the X server's drag and drop, as a file manager
-// does. Usage: hexopal-drag-source FILE LEFT TOP. Prints "ready" once shown, and the
-// drop's outcome when the drag ends.
+// does. Usage: hexopal-drag-source FILE LEFT TOP. Prints "ready" once shown, "dragging"
+// when pressed, and the drop's outcome when the drag ends.
 #include <QApplication>
 #include <QDrag>
 #include <QMimeData>
@@ -23,6 +23,9 @@ protected:
         auto* data = new QMimeData;
         data->setUrls({QUrl::fromLocalFile(file_)});
         drag->setMimeData(data);
+        // The drag takes every pointer event that comes after the press.
+        std::printf("dragging\n");
+        std::fflush(stdout);
         const Qt::DropAction action = drag->exec(Qt::CopyAction);
         std::printf("%s\n", action == Qt::CopyAction ? "copied" : "ignored");
         std::fflush(stdout);

@@ -25,14 +25,19 @@ bool xdotool(const QStringList& arguments);
 QPoint windowOrigin(const QString& windowId);
 // Where a point of a widget lies on the X screen, in device pixels.
 QPoint screenPoint(const QWidget* widget, QPointF logical);
+
+// The input below returns once the program has taken it in: the X server's events for
+// it have reached the program and gone to its windows (false when they do not come
+// within five seconds). What the windows do later, they do later.
+// Moves the pointer onto the point; at once when it is there already.
 bool movePointer(const QWidget* widget, QPointF logical);
+// Moves the pointer and presses and releases the button there.
 bool clickAt(const QWidget* widget, QPointF logical, int button = 1);
+bool clickAtDevice(QPoint device, int button = 1);
 // Keys in xdotool's names, one after another: "ctrl+v", "shift+Right Right".
 bool pressKeys(const QString& keys);
 
-// xclip: puts data of a type on the clipboard, and reads the clipboard's text.
+// xclip: puts data of a type on the clipboard, returning once the program has heard
+// of its new owner; and reads the clipboard's text.
 bool putOnClipboard(const QByteArray& data, const QString& type);
 QByteArray clipboardText();
-
-// Handles events for a while, so that input sent by another program arrives.
-void settle(int milliseconds = 100);

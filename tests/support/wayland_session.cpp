@@ -2,6 +2,9 @@
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,6 +43,39 @@ bool placeWindow(const QString& title, const QRect& where)
                                 .arg(where.x())
                                 .arg(where.y());
     return QTest::qWaitFor([&] { return swaymsg({command}); }, 5000);
+}
+
+namespace {
+
+// Whether a node of sway's tree, or one inside it, is a visible window of this title.
+bool showsWindow(const QJsonObject& node, const QString& title)
+{
+    if (node.value(QStringLiteral("name")).toString() == title && node.value(QStringLiteral("visible")).toBool())
+        return true;
+    for (const char* children : {"nodes", "floating_nodes"})
+        for (const QJsonValue& child : node.value(QLatin1String(children)).toArray())
+            if (showsWindow(child.toObject(), title))
+                return true;
+    return false;
+}
+
+// Whether sway shows a window of this title; true too when sway cannot say.
+bool swayShowsWindow(const QString& title)
+{
+    QProcess sway;
+    sway.start(QStringLiteral("swaymsg"), {QStringLiteral("-t"), QStringLiteral("get_tree"), QStringLiteral("-r")});
+    if (!sway.waitForFinished(5000) || sway.exitStatus() != QProcess::NormalExit || sway.exitCode() != 0)
+        return true;
+    return showsWindow(QJsonDocument::fromJson(sway.readAllStandardOutput()).object(), title);
+}
+
+} // namespace
+
+bool hideFromScreen(QWidget* window)
+{
+    window->hide();
+    const QString title = window->windowTitle();
+    return QTest::qWaitFor([&] { return !swayShowsWindow(title); }, 5000);
 }
 
 ColourWindow::ColourWindow(const QString& title, hexopal::TColor colour, const QRect& where)

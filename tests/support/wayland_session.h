@@ -25,6 +25,10 @@ bool swaymsg(const QStringList& arguments);
 // sway does not know the window yet); whether that worked.
 bool placeWindow(const QString& title, const QRect& where);
 
+// Hides the top-level window and waits until sway no longer shows a window of its
+// title, so that a screenshot taken next leaves it out; whether that happened in time.
+bool hideFromScreen(QWidget* window);
+
 // A frameless window of one colour at a place of the screen.
 class ColourWindow {
 public:

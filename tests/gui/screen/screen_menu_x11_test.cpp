@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "base/messages.h"
+#include "dialogs/region_selector.h"
 #include "formats/png_codec.h"
 #include "formats/whole_file.h"
 #include "screen/screen_grabber.h"
@@ -211,9 +212,23 @@ TEST_F(X11ScreenMenu, ARegionIsDraggedOrPlacedWithKeysAndEscapeChangesNothing)
             if (shown == nullptr)
                 return;
             watch.stop();
-            settle(200);
+            // Input goes to the chooser once the X server has given it the keyboard, which
+            // it asks for once it is on the screen. (It grabs the keyboard too, so Qt
+            // does not count it as active.)
+            const QByteArray chooser = QByteArray::number(shown->winId());
+            EXPECT_TRUE(waitFor([&] {
+                // xdotool may name the window and still end with a failure.
+                QByteArray focus;
+                runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}, &focus);
+                return focus.trimmed() == chooser;
+            })) << "the chooser never had the keyboard";
+            // The input ends with what ends the choice; the chooser hides once this
+            // returns.
+            bool ended = false;
+            QObject::connect(qobject_cast<RegionSelector*>(shown), &RegionSelector::finished, &watch,
+                             [&] { ended = true; });
             c.input();
-            settle(500);
+            EXPECT_TRUE(waitFor([&] { return ended; })) << "the input did not end the choice";
             if (QWidget* open = regionSelector())
                 open->close();
         });

@@ -238,7 +238,8 @@ TEST_F(PortalGrab, TheWindowKeepsDrawingWhileThePortalThinks)
     widget.resize(50, 50);
     widget.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
-    QTest::qWait(50);
+    // Showing paints it once; that paint is not the one looked for.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return widget.paints > 0; }, 5000));
     const int before = widget.paints;
     FakePortal portal(bus_, FakePortal::Answer::never());
     QTimer::singleShot(50, &widget, [&] { widget.update(); });

@@ -137,8 +137,7 @@ TEST_P(CopyScreenInSession, TheWholeScreenAndItsMonitorAsGrimSeesThem)
     EXPECT_EQ(whole.pixel(whole.width() - 1, 0), kSessionBackground);
 
     // grim, with the window out of the way as it was for the grab.
-    form->hide();
-    QTest::qWait(300);
+    ASSERT_TRUE(hideFromScreen(form.get())) << "sway still shows the window";
     const Bitmap seen = grimScreenshot();
     ASSERT_EQ(whole.width(), seen.width());
     ASSERT_EQ(whole.height(), seen.height());

@@ -102,8 +102,7 @@ protected:
     // What grim sees of the whole desktop, with the window out of the way as for a grab.
     Bitmap grimPicture()
     {
-        form->hide();
-        QTest::qWait(300);
+        EXPECT_TRUE(hideFromScreen(form.get())) << "sway still shows the window";
         Bitmap seen = grimScreenshot();
         form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));

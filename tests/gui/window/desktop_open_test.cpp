@@ -5,6 +5,7 @@
 #include <QProcessEnvironment>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "support/desktop_fixture.h"
 
@@ -138,12 +139,20 @@ TEST_F(X11CommandLine, FileGivenAtStartIsOpened)
     program.start(QStringLiteral(HEXOPAL_PROGRAM), {file});
     const QList<QByteArray> main = windows("^Hexopal -- Version 3.2$");
     ASSERT_FALSE(main.isEmpty());
-    settle(300);
-    // Image1 sits at (9, 26) in the client area, inside the scroll box's border.
+    // The program opens its file in the first turn of its event loop, before it reads
+    // any press. Image1 sits at (9, 26) in the client area, inside the scroll box's border.
     ASSERT_TRUE(pressClient(main[0], QPoint(9 + 20, 26 + 10)));
     ASSERT_TRUE(pressClient(main[0], QPoint(192 + 12, 421 + 13))); // BitBtn1 copies Edit_color
-    settle(200);
-    EXPECT_EQ(clipboardText(), QByteArray::number(makeTColor(10, 200, 30)));
+    // Until the program has taken in the presses and its copy is on the clipboard.
+    const QByteArray expected = QByteArray::number(makeTColor(10, 200, 30));
+    QByteArray copied;
+    (void)QTest::qWaitFor(
+        [&] {
+            copied = clipboardText();
+            return copied == expected;
+        },
+        5000);
+    EXPECT_EQ(copied, expected);
 }
 
 TEST_F(X11CommandLine, FileThatCannotBeOpenedShowsTheErrorThenTheWindow)
@@ -153,6 +162,34 @@ TEST_F(X11CommandLine, FileThatCannotBeOpenedShowsTheErrorThenTheWindow)
     EXPECT_FALSE(windows("^hexopal$").isEmpty()) << "the error display, titled by the program's name";
     EXPECT_FALSE(windows("^Hexopal -- Version 3.2$").isEmpty());
 }
+
+// Counts the drag positions that reach the program's windows: each time the dragging
+// program has told the window where the drag is, one arrives.
+class DragMoves : public QObject {
+public:
+    DragMoves() { QCoreApplication::instance()->installEventFilter(this); }
+    int count() const { return count_; }
+    // Moves the pointer, while the button stays down, and waits until the drag's new
+    // place has reached the window.
+    bool moveTo(QPoint at)
+    {
+        const int before = count_;
+        return xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())})
+            && QTest::qWaitFor([&] { return count_ > before; }, 5000);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Counted once, at the window; the widgets get it after.
+        if (event->type() == QEvent::DragMove && watched->isWindowType())
+            ++count_;
+        return false;
+    }
+
+private:
+    int count_ = 0;
+};
 
 using X11DesktopDrop = ShownForm;
 
@@ -177,22 +214,30 @@ TEST_F(X11DesktopDrop, FileDroppedByAnotherProgramOpens)
         source.start(QStringLiteral(HEXOPAL_DRAG_SOURCE), {c.file, "1100", "800"});
         ASSERT_TRUE(QTest::qWaitFor([&] { return source.canReadLine(); }, 8000));
         ASSERT_EQ(source.readLine().trimmed(), "ready");
-        settle(200);
+        // Until the X server shows its window, which takes the press.
+        ASSERT_TRUE(runTool("xdotool",
+                            {"search", "--sync", "--onlyvisible", "--pid", QString::number(source.processId()),
+                             "--name", "^drag source$"}));
 
         const QPoint from = QPoint(1160, 860);
         const QPoint to = screenPoint(image(), QPointF(100, 100));
         const auto shown = collectMessages([&] {
-            QStringList drag = {"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown", "1"};
-            for (QPoint at : {from - QPoint(40, 40), to + QPoint(10, 10), to})
-                drag << "sleep"
-                     << "0.3"
-                     << "mousemove" << QString::number(at.x()) << QString::number(at.y());
-            xdotool(drag << "sleep"
-                         << "0.3"
-                         << "mouseup"
-                         << "1");
+            // Each step once the one before has been taken in: the press by the dragging
+            // program, each place over the window by the window.
+            ASSERT_TRUE(xdotool({"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown", "1"}));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return source.canReadLine(); }, 5000)) << "the press made no drag";
+            ASSERT_EQ(source.readLine().trimmed(), "dragging");
+            DragMoves moves;
+            ASSERT_TRUE(xdotool({"mousemove", QString::number(from.x() - 40), QString::number(from.y() - 40)}));
+            ASSERT_TRUE(moves.moveTo(to + QPoint(10, 10))) << "the drag never reached the window";
+            ASSERT_TRUE(moves.moveTo(to)) << "the drag's last place never reached the window";
+            ASSERT_TRUE(xdotool({"mouseup", "1"}));
             (void)QTest::qWaitFor([&] { return source.state() == QProcess::NotRunning; }, 5000);
-            settle(300);
+            // The window opens the dropped file just after the drop, which ended before
+            // the dragging program did: once a call posted now has run, so has the open.
+            bool after = false;
+            QTimer::singleShot(0, form.get(), [&] { after = true; });
+            (void)QTest::qWaitFor([&] { return after; }, 5000);
         });
         EXPECT_EQ(source.readAll().trimmed(), "copied");
         if (source.state() != QProcess::NotRunning) {
@@ -233,7 +278,7 @@ TEST_F(X11DesktopTab, TabFollowsReadingOrder)
     };
     // clang-format on
     image()->setFocus(Qt::TabFocusReason);
-    settle(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == image(); }, 5000));
     QStringList visited;
     auto current = [] {
         QWidget* w = QApplication::focusWidget();

@@ -80,7 +80,8 @@ TEST_F(X11NamedColours, APressOnARowShowsThatRowAndItsCopyButtonCopiesIt)
 TEST_F(X11NamedColours, APressWithCtrlOnTheSelectedRowKeepsIt)
 {
     pressRow(3);
-    // Later than a double click would be.
+    // Later than a double click would be: the time itself is what the press needs, so
+    // this wait has no condition to wait for instead.
     QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
     pressRow(3, {QStringLiteral("ctrl")});
     EXPECT_EQ(list()->selectedItems().size(), 1);
