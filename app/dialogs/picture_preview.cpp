@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "base/messages.h"
 #include "drawing/bitmap_image.h"
 #include "drawing/graphic_drawing.h"
 
@@ -92,7 +93,7 @@ void PicturePreview::showFile(const QString& fileName)
             if (const auto* bitmap = std::get_if<hexopal::Bitmap>(&*picture_))
                 canvas_->bitmapImage = imageOfBitmap(*bitmap);
             const QSize size = pictureSize(*picture_);
-            size_->setText(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()));
+            size_->setText(QString::fromLatin1(hexopal::kPreviewSize).arg(size.width()).arg(size.height()));
         }
     }
     canvas_->update();

@@ -183,7 +183,7 @@ void RegionSelector::paintEvent(QPaintEvent*)
         const QRectF r = widgetRect(selection_);
         painter.setPen(QPen(Qt::white, 0, Qt::DashLine));
         painter.drawRect(r.adjusted(-1 / scale_, -1 / scale_, 0, 0));
-        const QString size = QStringLiteral("%1 x %2 at %3, %4")
+        const QString size = QString::fromLatin1(hexopal::kRegionSize)
                                  .arg(selection_.width())
                                  .arg(selection_.height())
                                  .arg(selection_.left + area_.left)

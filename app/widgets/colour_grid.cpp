@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "base/messages.h"
 #include "snippets/named_colours.h"
 #include "widgets/swatch.h"
 
@@ -52,11 +53,11 @@ QRect ColourGrid::squareRect(int square) const
 QString ColourGrid::markOf(int square) const
 {
     if (square == foreground_ && square == background_)
-        return QStringLiteral("FB");
+        return QString::fromLatin1(hexopal::kMarkBoth);
     if (square == foreground_)
-        return QStringLiteral("FG");
+        return QString::fromLatin1(hexopal::kMarkForeground);
     if (square == background_)
-        return QStringLiteral("BG");
+        return QString::fromLatin1(hexopal::kMarkBackground);
     return {};
 }
 

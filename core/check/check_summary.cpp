@@ -10,10 +10,10 @@ namespace {
 
 std::string counted(const TestCount& c)
 {
-    std::string s = decimal(c.points) + (c.points == 1 ? " point" : " points");
+    std::string s = decimal(c.points) + (c.points == 1 ? kCheckOnePoint : kCheckPoints);
     if (!c.atPick)
-        return s + ", not the picked one";
-    return c.points == 1 ? s + ", only the picked one" : s;
+        return s + kCheckNotAtPick;
+    return c.points == 1 ? s + kCheckOnlyAtPick : s;
 }
 
 std::string robustnessText(const StrictRobustness& r)
@@ -29,7 +29,7 @@ std::string robustnessText(const StrictRobustness& r)
 
 std::string strictTestLabel(int step, int tolerance)
 {
-    std::string s = "(step " + decimal(step);
+    std::string s = formatMessage(kCheckStep, decimal(step));
     if (tolerance > 0)
         s += formatMessage(kStrictTolerance, decimal(tolerance));
     return s + ")";
@@ -37,11 +37,13 @@ std::string strictTestLabel(int step, int tolerance)
 
 std::string checkSummary(const CheckFindings& f)
 {
-    const std::string step = "(step " + decimal(f.step) + ")";
-    std::string s = "Copied test " + (f.copiedForm == TestForm::PointOnly ? std::string("(colour only)") : step) + ": ";
-    s += counted(f.copied) + "; strict test " + strictTestLabel(f.step, f.tolerance) + ": " + counted(f.strict) + ".";
+    const std::string step = formatMessage(kCheckStep, decimal(f.step)) + ")";
+    std::string s = kCheckCopiedTest + (f.copiedForm == TestForm::PointOnly ? std::string(kCheckColourOnly) : step)
+        + ": ";
+    s += counted(f.copied) + kCheckStrictTest + strictTestLabel(f.step, f.tolerance) + ": " + counted(f.strict) + ".";
     if (strictNeedsUniqueStep(f.strict))
-        s += f.uniqueStep ? " Smallest unique step: " + decimal(*f.uniqueStep) + "." : " No unique step from 1 to 6.";
+        s += f.uniqueStep ? formatMessage(kCheckSmallestUniqueStep, decimal(*f.uniqueStep))
+                          : std::string(kCheckNoUniqueStep);
     if (f.robustness)
         s += robustnessText(*f.robustness);
     return s;
@@ -52,7 +54,8 @@ std::string secondCaptureSummary(const SecondCaptureFindings& f)
     std::string s = formatMessage(kAgainstPicture, f.source) + strictTestLabel(f.step, f.tolerance) + " ";
     if (f.strict.points == 0)
         return s + kPassesNowhere;
-    s += "passes at " + decimal(f.strict.points) + (f.strict.points == 1 ? " point" : " points");
+    s += formatMessage(kCheckPassesAt, decimal(f.strict.points))
+        + (f.strict.points == 1 ? kCheckOnePoint : kCheckPoints);
     s += f.strict.atPick ? kPassesWithPick : kPassesWithoutPick;
     for (std::size_t i = 0; i < f.firstPlaces.size(); ++i) {
         s += i == 0 ? "" : ", ";

@@ -1,6 +1,7 @@
 #include "snippets/colour_text.h"
 
 #include "base/decimal.h"
+#include "base/messages.h"
 
 namespace hexopal {
 
@@ -26,9 +27,9 @@ std::string liveReadoutText(Point point, TColor colour, std::optional<Point> scr
 {
     std::string screen;
     if (screenOrigin && *screenOrigin != Point{0, 0})
-        screen = "  Screen: " + decimal(point.x + screenOrigin->x) + ", " + decimal(point.y + screenOrigin->y);
-    return "X: " + decimal(point.x) + "  Y: " + decimal(point.y) + screen + "  TColor: " + decimal(colour) + "  "
-        + hexColourText(colour);
+        screen = kReadoutScreen + decimal(point.x + screenOrigin->x) + ", " + decimal(point.y + screenOrigin->y);
+    return kReadoutX + decimal(point.x) + kReadoutY + decimal(point.y) + screen + kReadoutTColor + decimal(colour)
+        + "  " + hexColourText(colour);
 }
 
 } // namespace hexopal
