@@ -1,10 +1,13 @@
 #include "dialogs/picture_dialog.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
+#include <QFileSystemModel>
 #include <QGridLayout>
 #include <QLineEdit>
 
+#include "base/messages.h"
 #include "dialogs/picture_preview.h"
 
 namespace {
@@ -19,11 +22,11 @@ struct FilterEntry {
 };
 
 constexpr FilterEntry kPictureFilter[] = {
-    {"All (*.bmp;*.ico;*.emf;*.wmf)", "All (*.bmp *.ico *.emf *.wmf *.png)"},
-    {"Bitmaps (*.bmp)", "Bitmaps (*.bmp)"},
-    {"Icons (*.ico)", "Icons (*.ico)"},
-    {"Enhanced Metafiles (*.emf)", "Enhanced Metafiles (*.emf)"},
-    {"Metafiles (*.wmf)", "Metafiles (*.wmf)"},
+    {hexopal::kFilterAll, "All (*.bmp *.ico *.emf *.wmf *.png)"},
+    {hexopal::kFilterBitmaps, hexopal::kFilterBitmaps},
+    {hexopal::kFilterIcons, hexopal::kFilterIcons},
+    {hexopal::kFilterEnhancedMetafiles, hexopal::kFilterEnhancedMetafiles},
+    {hexopal::kFilterMetafiles, hexopal::kFilterMetafiles},
 };
 
 } // namespace
@@ -37,16 +40,23 @@ PictureDialog::PictureDialog(QWidget* parent, Purpose purpose) : QFileDialog(par
     for (const FilterEntry& entry : kPictureFilter)
         patterns.append(QString::fromLatin1(entry.patterns));
     setNameFilters(patterns);
-    if (auto* types = findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
-        for (int i = 0; i < types->count(); ++i)
-            types->setItemText(i, QString::fromLatin1(kPictureFilter[i].shown));
+    // Qt's own names of the parts of its dialog.
+    nameEdit_ = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    typeList_ = findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    fileArea_ = findChild<QWidget*>(QStringLiteral("stackedWidget"));
+    listView_ = findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    detailView_ = findChild<QAbstractItemView*>(QStringLiteral("treeView"));
+    fileSystem_ = findChild<QFileSystemModel*>();
+    if (typeList_ != nullptr)
+        for (int i = 0; i < typeList_->count(); ++i)
+            typeList_->setItemText(i, QString::fromLatin1(kPictureFilter[i].shown));
     // Any typed name is taken, existing or not.
     setFileMode(QFileDialog::AnyFile);
     if (purpose == Purpose::Save) {
         setAcceptMode(QFileDialog::AcceptSave);
         setDefaultSuffix(QStringLiteral("bmp"));
         setOption(QFileDialog::DontConfirmOverwrite);
-        lastName_ = QStringLiteral("default");
+        lastName_ = QString::fromLatin1(hexopal::kSaveFirstName);
     } else {
         setAcceptMode(QFileDialog::AcceptOpen);
     }
@@ -60,7 +70,6 @@ PictureDialog::PictureDialog(QWidget* parent, Purpose purpose) : QFileDialog(par
     connect(this, &QFileDialog::currentChanged, preview_, &PicturePreview::showFile);
     // Room for the file list's columns beside the preview.
     resize(sizeHint().expandedTo(QSize(880, 500)));
-    nameEdit_ = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     if (nameEdit_ != nullptr)
         connect(nameEdit_, &QLineEdit::textChanged, this, [this] { preview_->showFile(selectedFiles().value(0)); });
 }
@@ -74,6 +83,20 @@ std::optional<QString> PictureDialog::execute()
         return std::nullopt;
     lastName_ = selectedFiles().front();
     return lastName_;
+}
+
+QStringList PictureDialog::fileTypes() const
+{
+    QStringList shown;
+    if (typeList_ != nullptr)
+        for (int i = 0; i < typeList_->count(); ++i)
+            shown.append(typeList_->itemText(i));
+    return shown;
+}
+
+QAbstractItemView* PictureDialog::fileView() const
+{
+    return viewMode() == QFileDialog::Detail ? detailView_ : listView_;
 }
 
 // The name field's completion popup is a window of its own, which would otherwise

@@ -3,7 +3,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -11,6 +10,8 @@
 #include <QTimer>
 #include <deque>
 #include <gtest/gtest.h>
+
+#include "dialogs/picture_dialog.h"
 
 int runWithModalSteps(const std::function<void()>& action, std::vector<ModalStep> steps)
 {
@@ -50,25 +51,24 @@ int runWithModalSteps(const std::function<void()>& action, std::vector<ModalStep
 ModalStep typeFileName(const QString& name)
 {
     return [name](QWidget* window) {
-        auto* dialog = qobject_cast<QFileDialog*>(window);
+        auto* dialog = qobject_cast<PictureDialog*>(window);
         ASSERT_NE(dialog, nullptr);
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QLineEdit* edit = dialog->nameField();
+        QAbstractItemView* files = dialog->fileView();
         ASSERT_NE(edit, nullptr);
+        ASSERT_NE(files, nullptr);
         // A file still selected in the list would win over the typed name; a user who
         // types has the focus in the name field, which deselects it, a test has not.
-        const auto clearSelections = [dialog] {
-            for (auto* view : dialog->findChildren<QAbstractItemView*>())
-                view->clearSelection();
-        };
-        // Names selected in the lists other than the typed one.
+        // The list and the details share one selection.
+        const auto clearSelections = [files] { files->clearSelection(); };
+        // Names selected in the list other than the typed one.
         const QString typed = QFileInfo(name).fileName();
-        const auto otherSelected = [dialog, typed] {
+        const auto otherSelected = [files, typed] {
             QStringList others;
-            for (auto* view : dialog->findChildren<QAbstractItemView*>())
-                if (view->selectionModel() != nullptr)
-                    for (const QModelIndex& row : view->selectionModel()->selectedRows())
-                        if (row.data().toString() != typed)
-                            others << row.data().toString();
+            if (files->selectionModel() != nullptr)
+                for (const QModelIndex& row : files->selectionModel()->selectedRows())
+                    if (row.data().toString() != typed)
+                        others << row.data().toString();
             return others;
         };
         clearSelections();

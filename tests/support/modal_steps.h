@@ -15,7 +15,7 @@ using ModalStep = std::function<void(QWidget*)>;
 // test never hangs.
 int runWithModalSteps(const std::function<void()>& action, std::vector<ModalStep> steps);
 
-// A file dialog step: types the name into the file name field and accepts.
+// A picture dialog step: types the name into the file name field and accepts.
 ModalStep typeFileName(const QString& name);
 // Any dialog: cancel.
 ModalStep cancelDialog();

@@ -1,7 +1,6 @@
 // The picture dialogs: their settings, the preview pane and the names they keep.
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QComboBox>
 #include <QEventLoop>
 #include <QFileSystemModel>
 #include <QGridLayout>
@@ -46,12 +45,7 @@ TEST_F(PictureDialogs, Settings)
 {
     for (PictureDialog* dialog : {form->OpenPictureDialog1(), form->SavePictureDialog1()}) {
         // What the user sees in the file type list.
-        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-        ASSERT_NE(types, nullptr);
-        QStringList shown;
-        for (int i = 0; i < types->count(); ++i)
-            shown.append(types->itemText(i));
-        EXPECT_EQ(shown, kFilter);
+        EXPECT_EQ(dialog->fileTypes(), kFilter);
         EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
         EXPECT_EQ(dialog->fileMode(), QFileDialog::AnyFile);
         EXPECT_TRUE(dialog->isSizeGripEnabled());
@@ -90,7 +84,7 @@ TEST_F(PictureDialogs, PreviewSitsBesideTheFileListAndFollowsTheSelection)
     bool beside = false;
     QString shownSize;
     runWithModalSteps([&] { dialog->execute(); }, {[&](QWidget*) {
-                          auto* files = dialog->findChild<QWidget*>(QStringLiteral("stackedWidget"));
+                          QWidget* files = dialog->fileArea();
                           ASSERT_NE(files, nullptr);
                           const QRect filesRect(files->mapTo(dialog, QPoint(0, 0)), files->size());
                           const QRect previewRect(dialog->preview()->mapTo(dialog, QPoint(0, 0)),
@@ -99,16 +93,15 @@ TEST_F(PictureDialogs, PreviewSitsBesideTheFileListAndFollowsTheSelection)
                               && previewRect.height() >= filesRect.height();
                           // The folder's files are listed once the file system has been read.
                           QEventLoop loaded;
-                          auto* model = dialog->findChild<QFileSystemModel*>();
+                          QFileSystemModel* model = dialog->fileSystem();
                           ASSERT_NE(model, nullptr);
                           QObject::connect(model, &QFileSystemModel::directoryLoaded, &loaded, &QEventLoop::quit);
                           QTimer::singleShot(5000, &loaded, &QEventLoop::quit);
                           dialog->setDirectory(QString::fromStdString(folder.path().string()));
                           loaded.exec();
                           // The user clicks the file in whichever view shows the list.
-                          auto* view = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
-                          if (!view->isVisible())
-                              view = dialog->findChild<QAbstractItemView*>(QStringLiteral("treeView"));
+                          QAbstractItemView* view = dialog->fileView();
+                          ASSERT_NE(view, nullptr);
                           view->setCurrentIndex(model->index(QString::fromStdString(folder.file("icon.ico"))));
                           shownSize = dialog->preview()->sizeText();
                           dialog->reject();

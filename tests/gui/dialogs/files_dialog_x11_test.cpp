@@ -37,8 +37,9 @@ protected:
     static ModalStep typeWithKeysAndReturn(const QString& name)
     {
         return [name](QWidget* window) {
-            ASSERT_TRUE(waitForKeyboard(window->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))))
-                << "the name field never had the keyboard";
+            auto* dialog = qobject_cast<PictureDialog*>(window);
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_TRUE(waitForKeyboard(dialog->nameField())) << "the name field never had the keyboard";
             ASSERT_TRUE(realKey(QStringLiteral("ctrl+a")));
             ASSERT_TRUE(realType(name));
             EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000))
@@ -50,7 +51,7 @@ protected:
 
     static QWidget* completionPopup(PictureDialog* dialog)
     {
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QLineEdit* edit = dialog->nameField();
         return edit != nullptr && edit->completer() != nullptr ? edit->completer()->popup() : nullptr;
     }
 
@@ -58,6 +59,7 @@ protected:
     // has had time to arrive, and a real press on "Clear image" fills the picture.
     void expectNoPopupAndTheNextPressWorks(PictureDialog* dialog)
     {
+        // A wait that checks an absence: for a second, no popup may come up.
         bool popupSeen = false;
         for (int i = 0; i < 10; ++i) {
             QTest::qWait(100);

@@ -133,7 +133,7 @@ TEST_F(FilesCommands, OpenDialogStartsEmptyThenOffersTheLastName)
 {
     QString offered = QStringLiteral("unset");
     const ModalStep look = [&](QWidget* w) {
-        offered = w->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+        offered = qobject_cast<PictureDialog*>(w)->nameField()->text();
         typeFileName(kIcon)(w);
     };
     open({look});
@@ -150,7 +150,7 @@ TEST_F(FilesCommands, SaveShowsHourglassThenWritesAndReports)
     const ModalStep check = [&](QWidget* w) {
         if (const QCursor* cursor = QApplication::overrideCursor())
             shapeDuringDialog = cursor->shape();
-        offered = w->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+        offered = qobject_cast<PictureDialog*>(w)->nameField()->text();
         typeFileName(path("picture"))(w);
     };
     EXPECT_EQ(save({check}), 1);
