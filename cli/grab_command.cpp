@@ -1,5 +1,6 @@
 #include "grab_command.h"
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #endif
 
 #include "base/messages.h"
+#include "formats/bmp_codec.h"
 #include "formats/png_codec.h"
 #include "formats/whole_file.h"
 #include "grab_screen.h"
@@ -77,6 +79,18 @@ std::string unwritable(const std::string& fileName)
     return {};
 }
 
+// A PNG file, or a BMP file for a name that ends in .bmp (builds without libpng write
+// no PNG).
+hexopal::Result<std::vector<std::uint8_t>> encodedFor(const std::string& fileName, const hexopal::Bitmap& picture)
+{
+    std::string extension = std::filesystem::path(fileName).extension().string();
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == ".bmp")
+        return hexopal::encodeBmp(picture);
+    return hexopal::encodePng(picture);
+}
+
 // What one grab takes.
 struct Target {
     enum Kind { Whole, Monitor, Region } kind = Whole;
@@ -126,7 +140,7 @@ Outcome grabOnce(GrabScreen& screen, const Target& target, const std::string& fi
     }
     if (!picture)
         return {kGrabFailed, "the screen cannot be read: " + picture.error().message};
-    hexopal::Result<std::vector<std::uint8_t>> png = hexopal::encodePng(*picture);
+    hexopal::Result<std::vector<std::uint8_t>> png = encodedFor(fileName, *picture);
     if (!png)
         return {kGrabFailed, "the picture cannot be encoded: " + png.error().message};
     if (hexopal::Status written = hexopal::replaceFile(fileName, *png); !written) {
@@ -161,7 +175,9 @@ GrabCommand::GrabCommand(CLI::App& program)
             ->type_name("X,Y,W,H");
     whole->excludes(monitor)->excludes(region);
     monitor->excludes(region);
-    command_->add_option("-o,--output", output_, "The PNG file to write")->required()->type_name("FILE.png");
+    command_->add_option("-o,--output", output_, "The PNG file to write (a BMP file when the name ends in .bmp)")
+        ->required()
+        ->type_name("FILE.png");
     CLI::Option* every = command_
                              ->add_option("--every", every_, "Milliseconds from one picture of a series to the next")
                              ->type_name("MS")

@@ -1,4 +1,4 @@
-// Builds without the screen grabber (the core-only and Windows cross builds): grab
+// Builds without the screen grabber (the core-only build for Linux): grab
 // says that this build has no screen to read.
 #include "grab_screen.h"
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <sys/wait.h>
 
+#include "formats/bmp_codec.h"
 #include "formats/png_codec.h"
 #include "formats/whole_file.h"
 #include "support/screen_colour_windows.h"
@@ -59,12 +60,15 @@ ProgramRun cli(const TempFolder& folder, const std::vector<std::string>& argumen
 
 bool runQuietly(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 
+// The picture of a PNG file, or of a BMP file for a name that ends in .bmp or .BMP.
 std::optional<Bitmap> pngOf(const std::string& fileName)
 {
     Result<std::vector<std::uint8_t>> bytes = readWholeFile(fileName);
     if (!bytes)
         return std::nullopt;
-    Result<Bitmap> picture = decodePng(*bytes, fileName);
+    const std::string extension = std::filesystem::path(fileName).extension().string();
+    Result<Bitmap> picture = extension == ".bmp" || extension == ".BMP" ? decodeBmp(*bytes)
+                                                                        : decodePng(*bytes, fileName);
     if (!picture)
         return std::nullopt;
     return std::move(picture.value());
@@ -177,9 +181,9 @@ protected:
     }
 
     // Grabs with the arguments and holds the file against the screen's part at the origin.
-    void expectGrabOf(const std::vector<std::string>& arguments, Rect part)
+    void expectGrabOf(const std::vector<std::string>& arguments, Rect part, const std::string& name = "shot.png")
     {
-        const std::string shot = folder_.file("shot.png");
+        const std::string shot = folder_.file(name);
         std::vector<std::string> all{"grab", "-o", shot};
         all.insert(all.end(), arguments.begin(), arguments.end());
         const ProgramRun r = cli(folder_, all);
@@ -231,6 +235,7 @@ TEST_F(X11CliGrab, AMonitorByItsNameAndARegionAreTheirPartOfTheScreen)
     expectGrabOf({"--monitor", "HEXOPAL-LEFT"}, {0, 0, half, size_.height});
     expectGrabOf({"--region", "230,160,91,151"}, {230, 160, 321, 311});
     expectGrabOf({"--region", "0,0,1,1"}, {0, 0, 1, 1});
+    expectGrabOf({"--region", "230,160,91,151"}, {230, 160, 321, 311}, "shot.BMP"); // a BMP file
 
     const ProgramRun unknown = cli(folder_, {"grab", "--monitor", "HEXOPAL-NONE", "-o", folder_.file("none.png")});
     EXPECT_EQ(unknown.status, 2);
