@@ -6,10 +6,12 @@
 // server (xvfb-run); WaylandCliGrab needs the session of tests/wayland-run.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <sys/wait.h>
+#include <thread>
 
 #include "formats/bmp_codec.h"
 #include "formats/png_codec.h"
@@ -275,27 +277,79 @@ TEST_F(X11CliGrab, ASeriesWritesItsCountOfNumberedFiles)
     }
     EXPECT_FALSE(std::filesystem::exists(folder_.file("shot-0004.png")));
     EXPECT_FALSE(std::filesystem::exists(folder_.file("shot.png")));
+
+    // Every picture late (a grab takes longer than a millisecond): the count still holds.
+    const ProgramRun late = cli(
+        folder_, {"grab", "--region", "0,0,8,8", "--every", "1", "--count", "5", "-o", folder_.file("late.png")});
+    ASSERT_EQ(late.status, 0) << late.err;
+    for (const char* name : {"late-0001.png", "late-0005.png"})
+        EXPECT_TRUE(pngOf(folder_.file(name)).has_value()) << name;
+    EXPECT_FALSE(std::filesystem::exists(folder_.file("late-0006.png")));
 }
 
 // Inside the session of tests/wayland-run the desktop portal takes the grab; grim reads
-// the same screen straight from the compositor.
-TEST(WaylandCliGrab, TheWholeDesktopIsTheScreenAsGrimReadsIt)
+// the same screen straight from the compositor. The output shows a picture of the
+// test's own as its background, different at every pixel of a row and a column.
+TEST(WaylandCliGrab, TheDesktopItsMonitorAndARegionAreTheScreenAsGrimReadsIt)
 {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if (!wayland || !*wayland)
         GTEST_SKIP() << "No Wayland session: run under tests/wayland-run";
     TempFolder folder;
-    const std::string shot = folder.file("shot.png");
-    const ProgramRun r = cli(folder, {"grab", "--whole", "-o", shot});
-    ASSERT_EQ(r.status, 0) << r.err;
     const std::string reference = folder.file("grim.png");
-    ASSERT_TRUE(runQuietly("grim " + quoted(reference)));
-    const std::optional<Bitmap> picture = pngOf(shot);
-    const std::optional<Bitmap> seen = pngOf(reference);
-    ASSERT_TRUE(picture && seen);
-    EXPECT_EQ(picture->width(), seen->width());
-    EXPECT_EQ(picture->height(), seen->height());
-    EXPECT_EQ(firstDifference(*picture, *seen, {0, 0}), "");
+    const auto grim = [&]() -> std::optional<Bitmap> {
+        if (!runQuietly("grim " + quoted(reference)))
+            return std::nullopt;
+        return pngOf(reference);
+    };
+    const std::optional<Bitmap> before = grim();
+    ASSERT_TRUE(before.has_value()) << "grim could not read the screen";
+    Bitmap pattern = Bitmap::create(before->width(), before->height(), PixelFormat::Bits24).value();
+    for (std::int32_t y = 0; y < pattern.height(); ++y)
+        for (std::int32_t x = 0; x < pattern.width(); ++x)
+            pattern.setPixel(x, y,
+                             makeTColor(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
+                                        static_cast<std::uint8_t>(16 * (x / 256) + y / 256)));
+    const std::string background = folder.file("background.png");
+    ASSERT_TRUE(replaceFile(background, encodePng(pattern).value()).ok());
+    std::filesystem::permissions(folder.path(),
+                                 std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
+                                 std::filesystem::perm_options::add);
+    std::filesystem::permissions(background, std::filesystem::perms::others_read, std::filesystem::perm_options::add);
+    ASSERT_TRUE(runQuietly("swaymsg output HEADLESS-1 bg " + quoted(background) + " center"));
+    struct Restore {
+        ~Restore() { runQuietly("swaymsg output HEADLESS-1 bg '#ff0000' solid_color"); }
+    } restore;
+    bool shown = false;
+    for (int i = 0; i < 100 && !shown; ++i) {
+        const std::optional<Bitmap> now = grim();
+        shown = now && now->width() == pattern.width() && firstDifference(*now, pattern, {0, 0}).empty();
+        if (!shown)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(shown) << "the background never showed";
+
+    struct Case {
+        std::vector<std::string> arguments;
+        Rect part;
+    };
+    const Case cases[] = {
+        {{"--whole"}, {0, 0, pattern.width(), pattern.height()}},
+        {{"--monitor", "HEADLESS-1"}, {0, 0, pattern.width(), pattern.height()}},
+        {{"--region", "250,240,300,41"}, {250, 240, 550, 281}},
+    };
+    for (const Case& c : cases) {
+        const std::string shot = folder.file("shot.png");
+        std::vector<std::string> all{"grab", "-o", shot};
+        all.insert(all.end(), c.arguments.begin(), c.arguments.end());
+        const ProgramRun r = cli(folder, all);
+        ASSERT_EQ(r.status, 0) << c.arguments[0] << ": " << r.err;
+        const std::optional<Bitmap> picture = pngOf(shot);
+        ASSERT_TRUE(picture.has_value()) << c.arguments[0];
+        EXPECT_EQ(picture->width(), c.part.width()) << c.arguments[0];
+        EXPECT_EQ(picture->height(), c.part.height()) << c.arguments[0];
+        EXPECT_EQ(firstDifference(*picture, pattern, {c.part.left, c.part.top}), "") << c.arguments[0];
+    }
 }
 
 } // namespace
