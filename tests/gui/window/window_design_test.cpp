@@ -202,7 +202,8 @@ TEST_F(WindowDesign, MenusHoldTheirActionsInOrder)
         std::vector<QString> captions; // "-" for a separator
     };
     const Item expected[] = {
-        {"File", {"Open image...", "Save image...", "-", "E&xit"}},
+        // The designed items in their order; the test files between the pictures and Exit.
+        {"File", {"Open image...", "Save image...", "-", "Open test...", "Save test...", "-", "E&xit"}},
         // The designed items, then the desktop extras below a separator.
         {"Edit",
          {"&Undo", "-", "Cu&t", "&Copy", "Select &All", "-", "&Paste picture", "Copy colour as #RRGGBB",
