@@ -8,6 +8,7 @@
 #include <QLineEdit>
 
 #include "base/messages.h"
+#include "dialogs/name_field_completer.h"
 #include "dialogs/picture_preview.h"
 
 namespace {
@@ -99,21 +100,14 @@ QAbstractItemView* PictureDialog::fileView() const
     return viewMode() == QFileDialog::Detail ? detailView_ : listView_;
 }
 
-// The name field's completion popup is a window of its own, which would otherwise
-// outlive the dialog and take the next press on the main window only to close. It
-// closes with the dialog, and its completer lets go of the hidden name field, so
-// that a folder listing that arrives late cannot bring it up again; the field takes
-// it back when the dialog shows.
 void PictureDialog::showEvent(QShowEvent* event)
 {
-    if (nameEdit_ != nullptr && nameEdit_->completer() != nullptr)
-        nameEdit_->completer()->setWidget(nameEdit_);
+    attachNameCompleter(nameEdit_);
     QFileDialog::showEvent(event);
 }
 
 void PictureDialog::hideEvent(QHideEvent* event)
 {
-    if (nameEdit_ != nullptr && nameEdit_->completer() != nullptr)
-        nameEdit_->completer()->setWidget(nullptr); // also hides the popup
+    detachNameCompleter(nameEdit_);
     QFileDialog::hideEvent(event);
 }

@@ -1,9 +1,7 @@
 #include "dialogs/test_file_dialog.h"
 
-#include <QCompleter>
-#include <QLineEdit>
-
 #include "base/messages.h"
+#include "dialogs/name_field_completer.h"
 
 TestFileDialog::TestFileDialog(QWidget* parent, Purpose purpose) : QFileDialog(parent)
 {
@@ -41,17 +39,14 @@ TestFileDialog::Saved TestFileDialog::saved() const
     return selectedNameFilter() == QString::fromLatin1(hexopal::kTestFilterCopied) ? Saved::Copied : Saved::Strict;
 }
 
-// The name field's completion popup closes with the dialog, as in the picture dialogs.
 void TestFileDialog::showEvent(QShowEvent* event)
 {
-    if (nameEdit_ != nullptr && nameEdit_->completer() != nullptr)
-        nameEdit_->completer()->setWidget(nameEdit_);
+    attachNameCompleter(nameEdit_);
     QFileDialog::showEvent(event);
 }
 
 void TestFileDialog::hideEvent(QHideEvent* event)
 {
-    if (nameEdit_ != nullptr && nameEdit_->completer() != nullptr)
-        nameEdit_->completer()->setWidget(nullptr);
+    detachNameCompleter(nameEdit_);
     QFileDialog::hideEvent(event);
 }

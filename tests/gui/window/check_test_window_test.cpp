@@ -23,6 +23,7 @@
 #include "drawing/bitmap_image.h"
 #include "formats/bmp_codec.h"
 #include "snippets/snippets.h"
+#include "support/check_scene.h"
 #include "support/form_fixture.h"
 #include "support/modal_steps.h"
 #include "support/png_bytes.h"
@@ -35,34 +36,7 @@ using namespace hexopal;
 
 namespace {
 
-constexpr TColor kRed = 255;
-constexpr Point kPicked{20, 20};
-constexpr Point kCopy{40, 10}; // the picked neighbourhood at step 2, but not at step 1
-constexpr Point kPairOnly{50, 30}; // only c1 and c2 of it, so only the copied if passes
-// The scene set as a picture of its own: taken at the screen's corner.
-const ScreenPlace kPlace{{0, 0}, 60, 40};
-
-// A white 60 x 40 picture: a red point with eight neighbours of their own colours at
-// step 2, copied whole to kCopy and in part to kPairOnly.
-Bitmap scene()
-{
-    Bitmap b = Bitmap::create(60, 40, PixelFormat::Bits24).value();
-    b.fill({0, 0, 60, 40}, kWhite);
-    const auto around = stepNeighbours(kPicked, 2);
-    const auto copy = stepNeighbours(kCopy, 2);
-    const auto pair = stepNeighbours(kPairOnly, 2);
-    for (std::size_t i = 0; i < 8; ++i) {
-        const TColor c = 0x101010 * static_cast<TColor>(i + 1);
-        b.setPixel(around[i].x, around[i].y, c);
-        b.setPixel(copy[i].x, copy[i].y, c);
-        if (i < 2)
-            b.setPixel(pair[i].x, pair[i].y, c);
-    }
-    b.setPixel(kPicked.x, kPicked.y, kRed);
-    b.setPixel(kCopy.x, kCopy.y, kRed);
-    b.setPixel(kCopy.x + 1, kCopy.y, 0); // its step-1 neighbour on the right differs
-    return b;
-}
+using namespace check_scene;
 
 class CheckMenuTest : public FormTest {
 protected:

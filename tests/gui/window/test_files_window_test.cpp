@@ -14,6 +14,7 @@
 #include "base/messages.h"
 #include "dialogs/test_file_dialog.h"
 #include "formats/bmp_codec.h"
+#include "support/check_scene.h"
 #include "support/form_fixture.h"
 #include "support/modal_steps.h"
 #include "support/temp_folder.h"
@@ -28,27 +29,7 @@ using namespace hexopal;
 
 namespace {
 
-constexpr TColor kRed = 255;
-constexpr Point kPicked{20, 20};
-constexpr Point kCopy{40, 10}; // the picked neighbourhood at step 2, copied whole
-
-// A white 60 x 40 picture: a red point with eight neighbours of their own colours at
-// step 2, copied whole to kCopy.
-Bitmap scene()
-{
-    Bitmap b = Bitmap::create(60, 40, PixelFormat::Bits24).value();
-    b.fill({0, 0, 60, 40}, kWhite);
-    const auto around = stepNeighbours(kPicked, 2);
-    const auto copy = stepNeighbours(kCopy, 2);
-    for (std::size_t i = 0; i < 8; ++i) {
-        const TColor c = 0x101010 * static_cast<TColor>(i + 1);
-        b.setPixel(around[i].x, around[i].y, c);
-        b.setPixel(copy[i].x, copy[i].y, c);
-    }
-    b.setPixel(kPicked.x, kPicked.y, kRed);
-    b.setPixel(kCopy.x, kCopy.y, kRed);
-    return b;
-}
+using namespace check_scene;
 
 // The command line's JSON report of one test against one capture.
 QJsonObject checkedByTheCommandLine(const std::string& test, const std::string& capture)
