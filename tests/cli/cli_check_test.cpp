@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
 
 #include "check/picture_check.h"
 #include "formats/bmp_codec.h"
@@ -14,6 +13,7 @@
 #include "formats/png_codec.h"
 #include "formats/whole_file.h"
 #include "report/capture_check.h"
+#include "support/program_run.h"
 #include "support/temp_folder.h"
 #include "testfile/test_file.h"
 
@@ -21,44 +21,15 @@ using namespace hexopal;
 
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string quoted(const std::string& text)
-{
-    std::string q(1, '\'');
-    for (char ch : text)
-        q.append(ch == '\'' ? std::string("'\\''") : std::string(1, ch));
-    return q.append(1, '\'');
-}
-
 std::string textOf(const std::string& fileName)
 {
     const std::vector<std::uint8_t> bytes = TempFolder::read(fileName);
     return {bytes.begin(), bytes.end()};
 }
 
-// Runs a program through the shell, its output kept in files of the folder.
-ProgramRun run(const TempFolder& folder, const std::string& program, const std::vector<std::string>& arguments)
-{
-    std::string command = quoted(program);
-    for (const std::string& a : arguments)
-        command += " " + quoted(a);
-    command += " >" + quoted(folder.file("out.txt")) + " 2>" + quoted(folder.file("err.txt")) + " </dev/null";
-    const int raw = std::system(command.c_str());
-    ProgramRun r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-    r.out = textOf(folder.file("out.txt"));
-    r.err = textOf(folder.file("err.txt"));
-    return r;
-}
-
 ProgramRun cli(const TempFolder& folder, const std::vector<std::string>& arguments)
 {
-    return run(folder, HEXOPAL_CLI, arguments);
+    return runProgram(folder, HEXOPAL_CLI, arguments);
 }
 
 bool hasProgram(const std::string& name)
@@ -308,7 +279,7 @@ TEST_F(CliCheck, JunitReportIsValidAndReadable)
 
     if (!hasProgram("xmllint"))
         GTEST_SKIP() << "xmllint (libxml2-utils) is not installed: the JUnit schema is not checked";
-    const ProgramRun valid = run(
+    const ProgramRun valid = runProgram(
         folder, "xmllint",
         {"--noout", "--schema", HEXOPAL_TEST_DATA_DIR "/junit/jenkins-junit.xsd", folder.file("junit.xml")});
     EXPECT_EQ(valid.status, 0) << valid.err;
@@ -326,7 +297,8 @@ for suite in xml:
         print(case.name.rsplit("/", 1)[-1], ",".join(kinds) or "passed")
 )";
     ASSERT_TRUE(replaceFile(folder.file("read.py"), std::vector<std::uint8_t>(reader.begin(), reader.end())).ok());
-    const ProgramRun parsed = run(folder, "/usr/bin/python3", {folder.file("read.py"), folder.file("junit.xml")});
+    const ProgramRun parsed = runProgram(folder, "/usr/bin/python3",
+                                         {folder.file("read.py"), folder.file("junit.xml")});
     if (parsed.status == 77)
         GTEST_SKIP() << "python3-junitparser is not installed: the JUnit report is not read back";
     EXPECT_EQ(parsed.status, 0) << parsed.err;
@@ -362,12 +334,12 @@ TEST_F(CliCheck, HtmlReportIsSelfContainedAndRenders)
     if (chromium.empty())
         GTEST_SKIP() << "chromium is not installed: the HTML report is not drawn";
     std::filesystem::create_directory(folder.file("profile"));
-    const ProgramRun drawn = run(folder, chromium,
-                                 {"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
-                                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                                  "--user-data-dir=" + folder.file("profile"),
-                                  "--screenshot=" + folder.file("shot.png"), "--window-size=1200,900",
-                                  "file://" + folder.file("report/index.html")});
+    const ProgramRun drawn = runProgram(folder, chromium,
+                                        {"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+                                         "--disable-background-networking", "--disable-component-update",
+                                         "--disable-sync", "--user-data-dir=" + folder.file("profile"),
+                                         "--screenshot=" + folder.file("shot.png"), "--window-size=1200,900",
+                                         "file://" + folder.file("report/index.html")});
     EXPECT_EQ(drawn.status, 0) << drawn.err;
     const Result<std::vector<std::uint8_t>> bytes = readWholeFile(folder.file("shot.png"));
     ASSERT_TRUE(bytes.ok()) << drawn.err;

@@ -10,12 +10,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <sys/wait.h>
 #include <thread>
 
 #include "formats/bmp_codec.h"
 #include "formats/png_codec.h"
 #include "formats/whole_file.h"
+#include "support/picture_difference.h"
+#include "support/program_run.h"
 #include "support/screen_colour_windows.h"
 #include "support/temp_folder.h"
 #include "testfile/test_file.h"
@@ -24,40 +25,11 @@ using namespace hexopal;
 
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    std::string err;
-};
-
-std::string quoted(const std::string& text)
-{
-    std::string q(1, '\'');
-    for (char ch : text)
-        q.append(ch == '\'' ? std::string("'\\''") : std::string(1, ch));
-    return q.append(1, '\'');
-}
-
-// Runs hexopal-cli through the shell with the environment words before it (env's own
-// form: "-u", "DISPLAY"), its standard error kept.
+// Runs hexopal-cli with the environment words before it (env's own form: "-u", "DISPLAY").
 ProgramRun cli(const TempFolder& folder, const std::vector<std::string>& arguments,
                const std::vector<std::string>& environment = {})
 {
-    std::vector<std::string> words{"env"};
-    for (const std::string& e : environment)
-        words.push_back(quoted(e));
-    words.push_back(quoted(HEXOPAL_CLI));
-    for (const std::string& a : arguments)
-        words.push_back(quoted(a));
-    words.push_back(">/dev/null 2>" + quoted(folder.file("err.txt")) + " </dev/null");
-    std::string command;
-    for (const std::string& w : words)
-        command.append(command.empty() ? "" : " ").append(w);
-    const int raw = std::system(command.c_str());
-    ProgramRun r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-    const std::vector<std::uint8_t> err = TempFolder::read(folder.file("err.txt"));
-    r.err.assign(err.begin(), err.end());
-    return r;
+    return runProgram(folder, HEXOPAL_CLI, arguments, environment);
 }
 
 bool runQuietly(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
@@ -74,18 +46,6 @@ std::optional<Bitmap> pngOf(const std::string& fileName)
     if (!picture)
         return std::nullopt;
     return std::move(picture.value());
-}
-
-// The first pixel where the picture differs from the screen's part at the origin, or ""
-// when none does.
-std::string firstDifference(const Bitmap& picture, const Bitmap& screen, Point origin)
-{
-    for (std::int32_t y = 0; y < picture.height(); ++y)
-        for (std::int32_t x = 0; x < picture.width(); ++x)
-            if (picture.pixel(x, y) != screen.pixel(x + origin.x, y + origin.y))
-                return std::to_string(x) + ", " + std::to_string(y) + ": " + std::to_string(picture.pixel(x, y))
-                    + " against " + std::to_string(screen.pixel(x + origin.x, y + origin.y));
-    return {};
 }
 
 // Bad usage is refused before any screen is read, so these need no display; the one
@@ -176,7 +136,7 @@ protected:
     Bitmap screen() const
     {
         const std::string file = folder_.file("import.png");
-        EXPECT_TRUE(runQuietly("import -window root " + quoted(file)));
+        EXPECT_TRUE(runQuietly("import -window root " + shellQuoted(file)));
         std::optional<Bitmap> picture = pngOf(file);
         EXPECT_TRUE(picture.has_value()) << "import could not read the screen";
         return picture ? std::move(*picture) : Bitmap{};
@@ -298,7 +258,7 @@ TEST(WaylandCliGrab, TheDesktopItsMonitorAndARegionAreTheScreenAsGrimReadsIt)
     TempFolder folder;
     const std::string reference = folder.file("grim.png");
     const auto grim = [&]() -> std::optional<Bitmap> {
-        if (!runQuietly("grim " + quoted(reference)))
+        if (!runQuietly("grim " + shellQuoted(reference)))
             return std::nullopt;
         return pngOf(reference);
     };
@@ -316,7 +276,7 @@ TEST(WaylandCliGrab, TheDesktopItsMonitorAndARegionAreTheScreenAsGrimReadsIt)
                                  std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
                                  std::filesystem::perm_options::add);
     std::filesystem::permissions(background, std::filesystem::perms::others_read, std::filesystem::perm_options::add);
-    ASSERT_TRUE(runQuietly("swaymsg output HEADLESS-1 bg " + quoted(background) + " center"));
+    ASSERT_TRUE(runQuietly("swaymsg output HEADLESS-1 bg " + shellQuoted(background) + " center"));
     struct Restore {
         ~Restore() { runQuietly("swaymsg output HEADLESS-1 bg '#ff0000' solid_color"); }
     } restore;

@@ -18,6 +18,7 @@
 #include "formats/whole_file.h"
 #include "screen/screen_grabber.h"
 #include "support/desktop_input_driver.h"
+#include "support/picture_difference.h"
 #include "support/screen_colour_windows.h"
 #include "support/screen_test_scene.h"
 #include "window/pause.h"
@@ -51,17 +52,6 @@ Bitmap screenAsImportReadsIt()
         return {};
     hexopal::Result<Bitmap> png = hexopal::decodePng(*bytes);
     return png ? std::move(png.value()) : Bitmap{};
-}
-
-// The first pixel where the picture differs from the screen's area, or "" when none does.
-std::string firstDifference(const Bitmap& picture, const Bitmap& screen, hexopal::Point origin)
-{
-    for (std::int32_t y = 0; y < picture.height(); ++y)
-        for (std::int32_t x = 0; x < picture.width(); ++x)
-            if (picture.pixel(x, y) != screen.pixel(x + origin.x, y + origin.y))
-                return std::to_string(x) + ", " + std::to_string(y) + ": " + std::to_string(picture.pixel(x, y))
-                    + " against " + std::to_string(screen.pixel(x + origin.x, y + origin.y));
-    return {};
 }
 
 QWidget* regionSelector()
