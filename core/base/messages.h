@@ -272,11 +272,18 @@ inline constexpr const char* kTestFileDamaged = "Test file %s is not valid JSON:
 inline constexpr const char* kTestFileForeign = "Test file %s is not a Hexopal test file: %s";
 inline constexpr const char* kTestFileVersion = "Test file %s is of version %s; this program reads version 1 only";
 inline constexpr const char* kTestFileField = "Test file %s: %s"; // which field, and what is wrong with it
+inline constexpr const char* kTestFilePatch = "Test file %s has a damaged patch: %s";
 
 // The command line's checks of test files against captures.
 inline constexpr const char* kCannotReadFolder = "Cannot read folder %s";
 inline constexpr const char* kNoPicturesInFolder = "Folder %s holds no BMP or PNG pictures";
 inline constexpr const char* kCaptureNotPixels =
     "%s is an icon or metafile: the command line checks BMP and PNG captures, whose pixels need no drawing";
+
+// Patch tests.
+inline constexpr const char* kNoCorrelation =
+    "Correlation patch tests need OpenCV's image processing, which this build of Hexopal lacks";
+// Save patch...: the patch's file name, then why it was not written.
+inline constexpr const char* kPatchNotSaved = "Cannot save the patch file %s";
 
 } // namespace hexopal

@@ -1,0 +1,115 @@
+#include "patch/patch_correlation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace hexopal {
+
+bool isFlat(const Patch& patch)
+{
+    if (patch.pixels.empty())
+        return true;
+    const TColor first = patch.pixels.front();
+    const auto sameIn = [&](auto channel) {
+        return std::all_of(patch.pixels.begin(), patch.pixels.end(),
+                           [&](TColor c) { return channel(c) == channel(first); });
+    };
+    return sameIn(redOf) || sameIn(greenOf) || sameIn(blueOf);
+}
+
+bool overlapsByMoreThanHalf(const Patch& patch, Point a, Point b)
+{
+    const std::int64_t across = patch.width - std::abs(a.x - b.x);
+    const std::int64_t down = patch.height - std::abs(a.y - b.y);
+    return across > 0 && down > 0 && 2 * across * down > std::int64_t{patch.width} * patch.height;
+}
+
+Result<TestMatches> findCorrelated(const Bitmap& picture, const Patch& patch, double confidence)
+{
+    auto scores = correlationScores(picture, patch);
+    if (!scores)
+        return scores.error();
+    TestMatches matches(picture.width(), picture.height());
+    for (std::int32_t y = 0; y < scores->height; ++y) {
+        auto row = matches.row(y + patch.point.y);
+        for (std::int32_t x = 0; x < scores->width; ++x)
+            if (scores->at(x, y) > confidence) {
+                const std::int32_t px = x + patch.point.x;
+                row[px / 64] |= std::uint64_t{1} << (px % 64);
+            }
+    }
+    matches.recount();
+    return matches;
+}
+
+namespace {
+
+// The largest score of the map at places that do not overlap the own place by more
+// than half; -1 and the own place when there is none.
+std::pair<float, Point> bestApart(const ScoreMap& scores, const Patch& patch, Point own)
+{
+    float best = -1.0f;
+    Point where = own;
+    for (std::int32_t y = 0; y < scores.height; ++y)
+        for (std::int32_t x = 0; x < scores.width; ++x) {
+            const float score = scores.at(x, y);
+            if (score > best && !overlapsByMoreThanHalf(patch, {x, y}, own)) {
+                best = score;
+                where = {x, y};
+            }
+        }
+    return {best, where};
+}
+
+} // namespace
+
+Result<CorrelationFit> correlationFit(const Bitmap& picture, Point point, int size)
+{
+    CorrelationFit fit;
+    fit.patch = cutPatch(picture, patchRect(picture, point, size), point);
+    if (isFlat(fit.patch)) {
+        fit.flat = true;
+        return fit;
+    }
+    auto scores = correlationScores(picture, fit.patch);
+    if (!scores)
+        return scores.error();
+    const Point own = patchCorner(fit.patch, point);
+    fit.scoreAtPlace = scores->at(own.x, own.y);
+    const auto [best, where] = bestApart(*scores, fit.patch, own);
+    fit.bestElsewhere = best;
+    fit.bestElsewherePlace = {where.x + fit.patch.point.x, where.y + fit.patch.point.y};
+    fit.margin = fit.scoreAtPlace - fit.bestElsewhere;
+    fit.confidence = std::floor((fit.scoreAtPlace + fit.bestElsewhere) / 2 * 1000) / 1000;
+    return fit;
+}
+
+Result<CorrelationSearch> smallestClearPatch(const Bitmap& picture, Point point)
+{
+    CorrelationSearch search;
+    if (!picture.contains(point.x, point.y))
+        return search;
+    Rect previous{};
+    for (int size = kSmallestPatchSize; size <= kLargestPatchSize; size += 2) {
+        const Rect rect = patchRect(picture, point, size);
+        if (rect == previous)
+            break;
+        previous = rect;
+        auto fit = correlationFit(picture, point, size);
+        if (!fit)
+            return fit.error();
+        if (fit->standsClear()) {
+            search.clear = *fit;
+            search.best = std::move(*fit);
+            return search;
+        }
+        const bool better = !search.best || (search.best->flat && !fit->flat)
+            || (!fit->flat && fit->margin > search.best->margin);
+        if (better)
+            search.best = std::move(*fit);
+    }
+    return search;
+}
+
+} // namespace hexopal
