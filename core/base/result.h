@@ -16,12 +16,14 @@ enum class ErrorKind {
     XWayland, // the X server is XWayland, whose screen the desktop portal reads
     MetafileNotValid, // the metafile's own fault, the same every time its bytes are drawn
     // Why a test file is refused: not JSON, cut short, of an unknown version, not a
-    // test file at all, or a field that is missing, of the wrong type or out of range.
+    // test file at all, a field that is missing, of the wrong type or out of range, or a
+    // patch test's patch that does not hold together.
     TestFileDamaged,
     TestFileTruncated,
     TestFileVersion,
     TestFileForeign,
     TestFileField,
+    TestFilePatch,
 };
 
 struct Error {

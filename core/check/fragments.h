@@ -27,6 +27,7 @@ struct ScreenPlace {
     Point origin;
     std::int32_t width = 0;
     std::int32_t height = 0;
+    friend bool operator==(const ScreenPlace&, const ScreenPlace&) = default;
 };
 
 // The copy button's declarations of the point, its colour, c1 .. c8 and sz, then an if

@@ -3,18 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <initializer_list>
-#include <limits>
-#include <nlohmann/json.hpp>
 
 #include "base/messages.h"
 #include "formats/whole_file.h"
+#include "testfile/json_fields.h"
+#include "testfile/patch_test_file.h"
 
 namespace hexopal {
 
 namespace {
-
-using Json = nlohmann::json;
 
 struct FormName {
     TestForm form;
@@ -26,19 +23,6 @@ constexpr std::array<FormName, 3> kFormNames{{
     {TestForm::CopiedIf, "copied-if"},
     {TestForm::Strict, "strict"},
 }};
-
-// Fills each "%s" of the pattern in turn; a "%s" inside an argument (a file name) stays.
-std::string fill(std::string_view pattern, std::initializer_list<std::string_view> arguments)
-{
-    std::string text;
-    auto argument = arguments.begin();
-    for (std::size_t at = pattern.find("%s"); at != std::string_view::npos && argument != arguments.end();
-         at = pattern.find("%s"), ++argument) {
-        text.append(pattern.substr(0, at)).append(*argument);
-        pattern.remove_prefix(at + 2);
-    }
-    return text.append(pattern);
-}
 
 std::string colourText(TColor colour)
 {
@@ -54,17 +38,6 @@ nlohmann::ordered_json colourJson(TColor colour)
     return colourText(colour);
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::optional<TColor> colourOfText(std::string_view text)
 {
     if (text.size() != 7 || text[0] != '#')
@@ -78,88 +51,18 @@ std::optional<TColor> colourOfText(std::string_view text)
                       static_cast<std::uint8_t>(digits[4] * 16 + digits[5]));
 }
 
-// The fields of one object, each read with its path ("screen.left") named in any error.
-class FieldReader {
-public:
-    FieldReader(const Json& object, std::string_view fileName, std::string prefix = {})
-        : object_(object), fileName_(fileName), prefix_(std::move(prefix))
-    { }
-
-    Result<std::int64_t> integer(std::string_view key, std::int64_t lowest, std::int64_t highest) const
-    {
-        const Result<const Json*> found = field(key);
-        if (!found)
-            return found.error();
-        const Json& value = **found;
-        std::optional<std::int64_t> number;
-        if (value.is_number_unsigned()) {
-            if (value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-                number = static_cast<std::int64_t>(value.get<std::uint64_t>());
-            else
-                number = std::numeric_limits<std::int64_t>::max();
-        } else if (value.is_number_integer()) {
-            number = value.get<std::int64_t>();
-        }
-        if (!number)
-            return fieldError(fill("the field \"%s\" must be a whole number", {path(key)}));
-        if (*number < lowest || *number > highest)
-            return fieldError(
-                fill("the field \"%s\" is %s, not from %s to %s",
-                     {path(key), std::to_string(*number), std::to_string(lowest), std::to_string(highest)}));
-        return *number;
-    }
-
-    Result<std::string> text(std::string_view key) const
-    {
-        const Result<const Json*> found = field(key);
-        if (!found)
-            return found.error();
-        if (!(*found)->is_string())
-            return fieldError(fill("the field \"%s\" must be text", {path(key)}));
-        return (*found)->get<std::string>();
-    }
-
-    Result<const Json*> object(std::string_view key) const
-    {
-        const Result<const Json*> found = field(key);
-        if (found && !(*found)->is_object())
-            return fieldError(fill("the field \"%s\" must be an object", {path(key)}));
-        return found;
-    }
-
-    // A colour, or kNoColour for null where a point may lie outside the picture.
-    Result<TColor> colour(const Json& value, const std::string& name, bool mayBeOutside) const
-    {
-        if (value.is_null() && mayBeOutside)
-            return kNoColour;
-        if (value.is_string())
-            if (const std::optional<TColor> colour = colourOfText(value.get<std::string>()))
-                return *colour;
-        return fieldError(fill(mayBeOutside ? "the field \"%s\" must be a colour \"#RRGGBB\" or null"
-                                            : "the field \"%s\" must be a colour \"#RRGGBB\"",
-                               {prefix_ + name}));
-    }
-
-    Error fieldError(const std::string& cause) const
-    {
-        return makeError(fill(kTestFileField, {fileName_, cause}), ErrorKind::TestFileField);
-    }
-
-    std::string path(std::string_view key) const { return prefix_ + std::string(key); }
-
-private:
-    Result<const Json*> field(std::string_view key) const
-    {
-        const auto at = object_.find(key);
-        if (at == object_.end())
-            return fieldError(fill("the field \"%s\" is missing", {path(key)}));
-        return &*at;
-    }
-
-    const Json& object_;
-    std::string_view fileName_;
-    std::string prefix_;
-};
+// A colour, or kNoColour for null where a point may lie outside the picture.
+Result<TColor> colourOf(const FieldReader& reader, const Json& value, const std::string& name, bool mayBeOutside)
+{
+    if (value.is_null() && mayBeOutside)
+        return kNoColour;
+    if (value.is_string())
+        if (const std::optional<TColor> colour = colourOfText(value.get<std::string>()))
+            return *colour;
+    return reader.fieldError(fillMessage(mayBeOutside ? "the field \"%s\" must be a colour \"#RRGGBB\" or null"
+                                                      : "the field \"%s\" must be a colour \"#RRGGBB\"",
+                                         {reader.path(name)}));
+}
 
 // The parser's cause with its line and column, without the bytes it last read, which
 // may be anything.
@@ -189,6 +92,15 @@ std::pair<std::size_t, std::size_t> endPosition(std::span<const std::uint8_t> by
     return {line, column};
 }
 
+nlohmann::ordered_json testFileHeader(std::string_view kind)
+{
+    nlohmann::ordered_json root;
+    root["format"] = kTestFileFormat;
+    root["version"] = kTestFileFormatVersion;
+    root["kind"] = kind;
+    return root;
+}
+
 Result<PixelTest> pixelTestOf(const Json& root, std::string_view fileName)
 {
     const FieldReader top(root, fileName);
@@ -201,33 +113,12 @@ Result<PixelTest> pixelTestOf(const Json& root, std::string_view fileName)
                                    [&](const FormName& f) { return f.name == *formName; });
     if (form == kFormNames.end())
         return top.fieldError(
-            fill("the field \"form\" is \"%s\", not \"point-only\", \"copied-if\" or \"strict\"", {*formName}));
+            fillMessage("the field \"form\" is \"%s\", not \"point-only\", \"copied-if\" or \"strict\"", {*formName}));
     test.form = form->form;
 
-    constexpr std::int64_t kMost = std::numeric_limits<std::int32_t>::max();
-    constexpr std::int64_t kLeast = std::numeric_limits<std::int32_t>::min();
-    const Result<const Json*> screen = top.object("screen");
-    if (!screen)
-        return screen.error();
-    const FieldReader place(**screen, fileName, "screen.");
-    const Result<std::int64_t> left = place.integer("left", kLeast, kMost);
-    const Result<std::int64_t> top_ = left ? place.integer("top", kLeast, kMost) : left;
-    const Result<std::int64_t> width = top_ ? place.integer("width", 1, kMost) : top_;
-    const Result<std::int64_t> height = width ? place.integer("height", 1, kMost) : width;
-    if (!height)
-        return height.error();
-
-    const Result<const Json*> point = top.object("point");
-    if (!point)
-        return point.error();
-    const FieldReader at(**point, fileName, "point.");
-    // The picked point lies in the picture, and on the screen where the picture lies.
-    const Result<std::int64_t> x = at.integer("x", 0, *width - 1);
-    const Result<std::int64_t> y = x ? at.integer("y", 0, *height - 1) : x;
-    if (!y)
-        return y.error();
-    if (*left + *x > kMost || *top_ + *y > kMost)
-        return top.fieldError("the point lies past the largest screen coordinate");
+    const Result<PickPlace> pick = pickPlaceOf(top);
+    if (!pick)
+        return pick.error();
 
     const Result<std::int64_t> step = top.integer("step", kSmallestStep, kLargestStep);
     if (!step)
@@ -239,11 +130,11 @@ Result<PixelTest> pixelTestOf(const Json& root, std::string_view fileName)
     const Result<const Json*> colours = top.object("colours");
     if (!colours)
         return colours.error();
-    const FieldReader nine(**colours, fileName, "colours.");
+    const FieldReader nine = top.inside(**colours, "colours.");
     const auto centre = (*colours)->find("centre");
     if (centre == (*colours)->end())
         return nine.fieldError("the field \"colours.centre\" is missing");
-    const Result<TColor> centreColour = nine.colour(*centre, "centre", false);
+    const Result<TColor> centreColour = colourOf(nine, *centre, "centre", false);
     if (!centreColour)
         return centreColour.error();
     const auto neighbours = (*colours)->find("neighbours");
@@ -252,19 +143,17 @@ Result<PixelTest> pixelTestOf(const Json& root, std::string_view fileName)
     if (!neighbours->is_array() || neighbours->size() != 8)
         return nine.fieldError("the field \"colours.neighbours\" must be a list of 8 colours");
     for (std::size_t i = 0; i < 8; ++i) {
-        const Result<TColor> c = nine.colour((*neighbours)[i], "neighbours[" + std::to_string(i) + "]", true);
+        const Result<TColor> c = colourOf(nine, (*neighbours)[i], "neighbours[" + std::to_string(i) + "]", true);
         if (!c)
             return c.error();
         test.pattern.neighbours[i] = *c;
     }
 
-    test.pattern.point = {static_cast<std::int32_t>(*x), static_cast<std::int32_t>(*y)};
+    test.pattern.point = pick->point;
     test.pattern.step = static_cast<int>(*step);
     test.pattern.centre = *centreColour;
     test.pattern.tolerance = static_cast<int>(*tolerance);
-    test.place = {{static_cast<std::int32_t>(*left), static_cast<std::int32_t>(*top_)},
-                  static_cast<std::int32_t>(*width),
-                  static_cast<std::int32_t>(*height)};
+    test.place = pick->place;
     return test;
 }
 
@@ -302,19 +191,17 @@ Point screenPoint(const PixelTest& test)
     return {test.place.origin.x + test.pattern.point.x, test.place.origin.y + test.pattern.point.y};
 }
 
+Point screenPoint(const PatchTest& test)
+{
+    return {test.place.origin.x + test.point.x, test.place.origin.y + test.point.y};
+}
+
 std::string testFileText(const PixelTest& test)
 {
     // Keys in the order a person reads them, not sorted.
-    nlohmann::ordered_json root;
-    root["format"] = kTestFileFormat;
-    root["version"] = kTestFileFormatVersion;
-    root["kind"] = "pixel";
+    nlohmann::ordered_json root = testFileHeader("pixel");
     root["form"] = testFormName(test.form);
-    root["point"] = {{"x", test.pattern.point.x}, {"y", test.pattern.point.y}};
-    root["screen"] = {{"left", test.place.origin.x},
-                      {"top", test.place.origin.y},
-                      {"width", test.place.width},
-                      {"height", test.place.height}};
+    addPickPlace(root, test.pattern.point, test.place);
     root["step"] = test.pattern.step;
     root["tolerance"] = test.pattern.tolerance;
     nlohmann::ordered_json neighbours = nlohmann::ordered_json::array();
@@ -324,13 +211,25 @@ std::string testFileText(const PixelTest& test)
     return root.dump(2) + "\n";
 }
 
-Result<PixelTest> parseTestFile(std::span<const std::uint8_t> bytes, std::string_view fileName)
+std::string testFileText(const PatchTest& test)
+{
+    nlohmann::ordered_json root = testFileHeader("patch");
+    addPatchTest(root, test);
+    return root.dump(2) + "\n";
+}
+
+std::string testFileText(const SavedTest& test)
+{
+    return std::visit([](const auto& t) { return testFileText(t); }, test);
+}
+
+Result<SavedTest> parseSavedTest(std::span<const std::uint8_t> bytes, std::string_view fileName)
 {
     if (bytes.size() > kMaxTestFileBytes)
-        return makeError(fill(kTestFileForeign, {fileName, "it is too large to be a test file"}),
+        return makeError(fillMessage(kTestFileForeign, {fileName, "it is too large to be a test file"}),
                          ErrorKind::TestFileForeign);
     if (bytes.empty())
-        return makeError(fill(kTestFileEmpty, {fileName}), ErrorKind::TestFileTruncated);
+        return makeError(fillMessage(kTestFileEmpty, {fileName}), ErrorKind::TestFileTruncated);
     Json root;
     try {
         root = Json::parse(bytes.begin(), bytes.end());
@@ -338,33 +237,63 @@ Result<PixelTest> parseTestFile(std::span<const std::uint8_t> bytes, std::string
         // The parser stops one past the last byte when the text ends inside a value.
         if (e.byte > bytes.size()) {
             const auto [line, column] = endPosition(bytes);
-            return makeError(fill(kTestFileTruncated, {fileName, std::to_string(line), std::to_string(column)}),
+            return makeError(fillMessage(kTestFileTruncated, {fileName, std::to_string(line), std::to_string(column)}),
                              ErrorKind::TestFileTruncated);
         }
-        return makeError(fill(kTestFileDamaged, {fileName, parserCause(e)}), ErrorKind::TestFileDamaged);
+        return makeError(fillMessage(kTestFileDamaged, {fileName, parserCause(e)}), ErrorKind::TestFileDamaged);
     } catch (const Json::exception& e) {
         // A number too large for any type, which the parser reads as out of range.
-        return makeError(fill(kTestFileDamaged, {fileName, parserCause(e)}), ErrorKind::TestFileDamaged);
+        return makeError(fillMessage(kTestFileDamaged, {fileName, parserCause(e)}), ErrorKind::TestFileDamaged);
     }
     if (!root.is_object())
-        return makeError(fill(kTestFileForeign, {fileName, "its JSON is not an object"}), ErrorKind::TestFileForeign);
+        return makeError(fillMessage(kTestFileForeign, {fileName, "its JSON is not an object"}),
+                         ErrorKind::TestFileForeign);
     const auto format = root.find("format");
     if (format == root.end() || !format->is_string() || format->get<std::string>() != kTestFileFormat)
-        return makeError(fill(kTestFileForeign, {fileName, "it has no field \"format\": \"hexopal-test\""}),
+        return makeError(fillMessage(kTestFileForeign, {fileName, "it has no field \"format\": \"hexopal-test\""}),
                          ErrorKind::TestFileForeign);
     const auto version = root.find("version");
     if (version == root.end())
-        return makeError(fill(kTestFileField, {fileName, "the field \"version\" is missing"}),
+        return makeError(fillMessage(kTestFileField, {fileName, "the field \"version\" is missing"}),
                          ErrorKind::TestFileField);
     if (!version->is_number_integer() || version->get<std::int64_t>() != kTestFileFormatVersion)
-        return makeError(fill(kTestFileVersion, {fileName, version->dump()}), ErrorKind::TestFileVersion);
+        return makeError(fillMessage(kTestFileVersion, {fileName, version->dump()}), ErrorKind::TestFileVersion);
     const FieldReader top(root, fileName);
     const Result<std::string> kind = top.text("kind");
     if (!kind)
         return kind.error();
-    if (*kind != "pixel")
-        return top.fieldError(fill("the test is of kind \"%s\", which this program does not check", {*kind}));
-    return pixelTestOf(root, fileName);
+    if (*kind == "pixel") {
+        Result<PixelTest> pixel = pixelTestOf(root, fileName);
+        if (!pixel)
+            return pixel.error();
+        return SavedTest(std::move(pixel).value());
+    }
+    if (*kind == "patch") {
+        Result<PatchTest> patch = patchTestOf(root, fileName);
+        if (!patch)
+            return patch.error();
+        return SavedTest(std::move(patch).value());
+    }
+    return top.fieldError(fillMessage("the test is of kind \"%s\", which this program does not check", {*kind}));
+}
+
+Result<SavedTest> readSavedTest(const std::string& fileName)
+{
+    const Result<std::vector<std::uint8_t>> bytes = readWholeFile(fileName);
+    if (!bytes)
+        return bytes.error();
+    return parseSavedTest(*bytes, fileName);
+}
+
+Result<PixelTest> parseTestFile(std::span<const std::uint8_t> bytes, std::string_view fileName)
+{
+    Result<SavedTest> test = parseSavedTest(bytes, fileName);
+    if (!test)
+        return test.error();
+    if (PixelTest* pixel = std::get_if<PixelTest>(&*test))
+        return std::move(*pixel);
+    return makeError(fillMessage(kTestFileField, {fileName, "it holds a patch test, not a pixel test"}),
+                     ErrorKind::TestFileField);
 }
 
 Result<PixelTest> readTestFile(const std::string& fileName)
@@ -375,7 +304,7 @@ Result<PixelTest> readTestFile(const std::string& fileName)
     return parseTestFile(*bytes, fileName);
 }
 
-Status writeTestFile(const std::string& fileName, const PixelTest& test)
+Status writeTestFile(const std::string& fileName, const SavedTest& test)
 {
     const std::string text = testFileText(test);
     return replaceFile(fileName, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));

@@ -34,19 +34,50 @@ for name in files:
     failed += bool(errors)
 
 # The schema must also refuse what the program refuses: a few files that differ from
-# a valid one by one field.
-with open(files[0], encoding="utf-8") as f:
-    valid = json.load(f)
+# a valid one of each kind by one field.
+def example(kind):
+    for name in files:
+        with open(name, encoding="utf-8") as f:
+            test = json.load(f)
+        if test.get("kind") == kind:
+            return test
+    print("no example of the kind", kind)
+    sys.exit(1)
+
+
+valid = example("pixel")
+patch = example("patch")
+rows = patch["patch"]["rows"]
 refused = [
     ("version 2", {"version": 2}),
-    ("another kind", {"kind": "patch"}),
+    ("another kind", {"kind": "region"}),
+    ("a pixel test's kind patch", {"kind": "patch"}),
     ("step 7", {"step": 7}),
     ("tolerance 256", {"tolerance": 256}),
     ("another form", {"form": "loose"}),
     ("short colour", {"colours": {"centre": "#12345", "neighbours": valid["colours"]["neighbours"]}}),
 ]
-for what, change in refused:
-    if validator.is_valid({**valid, **change}):
+refused = [(what, {**valid, **change}) for what, change in refused]
+refused += [
+    (what, {**patch, **change, "patch": {**patch["patch"], **inside}})
+    for what, change, inside in [
+        ("another match", {"match": "fuzzy"}, {}),
+        ("tolerant without tolerance", {"match": "tolerant", "confidence": 0.9, "tolerance": None}, {}),
+        ("correlation without confidence", {"match": "correlation", "tolerance": 8, "confidence": None}, {}),
+        ("confidence 1.5", {"match": "correlation", "confidence": 1.5}, {}),
+        ("confidence as text", {"match": "correlation", "confidence": "0.9"}, {}),
+        ("patch width 66", {}, {"width": 66}),
+        ("patch height 0", {}, {"height": 0}),
+        ("offset past 64", {}, {"point": {"x": 65, "y": 0}}),
+        ("a row of five digits", {}, {"rows": ["12345"] + rows[1:]}),
+        ("a row with a letter past F", {}, {"rows": ["G" + rows[0][1:]] + rows[1:]}),
+        ("66 rows", {}, {"rows": rows[:1] * 66}),
+        ("no rows", {}, {"rows": []}),
+    ]
+]
+for what, test in refused:
+    test = {key: value for key, value in test.items() if value is not None}
+    if validator.is_valid(test):
         print(f"the schema accepts a file with {what}")
         failed += 1
 print(f"{len(files) + len(refused) - failed} passed, {failed} failed")
