@@ -104,18 +104,10 @@ constexpr CppTerm kCppTerms[] = {
 };
 // clang-format on
 
-// The strict if within a tolerance: a local helper compares the channels, as a local
-// struct so that compilers without lambdas take it too.
+// The strict if within a tolerance, through the helper that compares the channels.
 std::string tolerantCppTest(int tolerance)
 {
-    std::string s;
-    s += " int tol=" + decimal(tolerance) + ";//tolerance of each of red, green and blue\n";
-    s += " //Near::Colour: every channel within t; -1 (outside the picture) matches only -1.\n";
-    s += " struct Near{static bool Colour(TColor a,TColor b,int t){\n";
-    s += "  int p=(int)a,q=(int)b;\n";
-    s += "  if(p<0||q<0) return p==q;\n";
-    s += "  for(int s=0;s<24;s+=8){int d=((p>>s)&255)-((q>>s)&255); if(d<-t||d>t) return false;}\n";
-    s += "  return true;}};\n";
+    std::string s = cppNearHelper(tolerance);
     s += " int x=cx,y=cy;\n";
     for (std::size_t i = 0; i < std::size(kCppTerms); ++i) {
         s += i == 0 ? " if(" : i % 2 == 1 ? "\n && " : " && ";
@@ -126,6 +118,20 @@ std::string tolerantCppTest(int tolerance)
 }
 
 } // namespace
+
+// A local struct, not a lambda, so that compilers without lambdas take it too.
+std::string cppNearHelper(int tolerance)
+{
+    std::string s;
+    s += " int tol=" + decimal(tolerance) + ";//tolerance of each of red, green and blue\n";
+    s += " //Near::Colour: every channel within t; -1 (outside the picture) matches only -1.\n";
+    s += " struct Near{static bool Colour(TColor a,TColor b,int t){\n";
+    s += "  int p=(int)a,q=(int)b;\n";
+    s += "  if(p<0||q<0) return p==q;\n";
+    s += "  for(int s=0;s<24;s+=8){int d=((p>>s)&255)-((q>>s)&255); if(d<-t||d>t) return false;}\n";
+    s += "  return true;}};\n";
+    return s;
+}
 
 // Appended, not "#" + text: GCC 12 takes that (wrongly) for an overlapping copy.
 std::string hashRgb(TColor colour) { return isColour(colour) ? std::string("#").append(rgbHex(colour)) : "none"; }

@@ -57,6 +57,11 @@ std::string strictPyautoguiFragment(const PointPattern& pattern, const ScreenPla
 // picture's own; the centre's x, y less the picked point give the origin.
 std::string ninePointsData(const PointPattern& pattern, const ScreenPlace& place);
 
+// The C++ forms' tolerance: the declaration of tol and a local helper,
+// Near::Colour(a, b, t), true when each of red, green and blue of a and b differ by at
+// most t, and -1 (outside the picture) matching only -1.
+std::string cppNearHelper(int tolerance);
+
 // #RRGGBB of a colour, or "none" for one outside 0 .. 16777215.
 std::string hashRgb(TColor colour);
 

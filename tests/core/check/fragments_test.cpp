@@ -15,6 +15,7 @@
 #include "formats/bmp_codec.h"
 #include "snippets/snippets.h"
 #include "support/check_pictures.h"
+#include "support/generated_code.h"
 #include "support/temp_folder.h"
 
 using namespace hexopal;
@@ -28,33 +29,6 @@ const PointPattern kExample{{10, 20}, 6, 255, {0, 255, 65280, 16711680, 16777215
 // screen.
 const ScreenPlace kFilePlace{{0, 0}, 1024, 768};
 const ScreenPlace kGrabbedPlace{{1500, 900}, 400, 300};
-
-std::string readText(const std::string& name)
-{
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeText(const std::string& name, const std::string& text) { std::ofstream(name, std::ios::binary) << text; }
-
-#ifdef _WIN32
-constexpr const char* kNoShell = "the generated code is run through a POSIX shell, which Windows does not have";
-#endif
-
-// Runs a shell command and gives its standard output; nullopt when it fails.
-std::optional<std::string> run(const std::string& command)
-{
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return std::nullopt;
-    std::string out;
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-        out.append(buffer, n);
-    return pclose(pipe) == 0 ? std::optional(out) : std::nullopt;
-}
 
 // "1" or "0" for every point of the picture, row by row: where the strict test passes.
 std::string plainResults(const Bitmap& b, const PointPattern& p)
@@ -108,46 +82,13 @@ TEST(StrictCppFragment, KeepsTheCopyButtonsDeclarationsAndTestsAllNinePoints)
 
 namespace {
 
-// The fragment compiled into a program over a canvas of the test's own, run at every
-// point of the picture: "1" or "0" per point, row by row.
+// The fragment compiled and run over the canvas at every point of the picture: "1" or "0"
+// per point, row by row.
 std::string cppResults(const Bitmap& b, const PointPattern& pattern, TempFolder& folder)
 {
-    // The canvas: Pixels[x][y] reads the picture moved by (shiftX, shiftY), -1
-    // outside it, so the fragment, written for the picked point, tests any point.
-    std::string program = "#include <cstdio>\n#include <cstdlib>\ntypedef int TColor;\n";
-    program += "static const int W=" + decimal(b.width()) + ",H=" + decimal(b.height()) + ";\n";
-    program += "static const TColor picture[H][W]={\n";
-    for (std::int32_t y = 0; y < b.height(); ++y) {
-        program += "{";
-        for (std::int32_t x = 0; x < b.width(); ++x)
-            program += decimal(b.pixel(x, y)) + ",";
-        program += "},\n";
-    }
-    program += "};\nstatic int shiftX=0,shiftY=0;\n"
-               "struct TColumn{int x;TColor operator[](int y)const{int px=x+shiftX,py=y+shiftY;"
-               "return px>=0&&py>=0&&px<W&&py<H?picture[py][px]:-1;}};\n"
-               "struct TPixels{TColumn operator[](int x)const{return TColumn{x};}};\n"
-               "struct TCanvas{TPixels Pixels;};\nstruct TImage{TCanvas* Canvas;};\n"
-               "struct TForm{TImage* Image1;bool Check();};\n"
-               "bool TForm::Check(){\n bool passed=false;\n";
-    std::string fragment = strictCppFragment(pattern);
-    const std::string place = "  //Place code here...\n";
-    fragment.insert(fragment.find(place) + place.size(), "  passed=true;\n");
-    program += fragment;
-    program += " return passed;\n}\n"
-               "int main(int argc,char** argv){TCanvas c;TImage i{&c};TForm f{&i};\n"
-               " for(int y=0;y<H;++y)for(int x=0;x<W;++x){\n"
-               "  shiftX=x-"
-        + decimal(pattern.point.x) + ";shiftY=y-" + decimal(pattern.point.y)
-        + ";\n"
-          "  std::putchar(f.Check()?'1':'0');}\n (void)argc;(void)argv;return 0;}\n";
-    const std::string source = folder.file("strict.cpp");
-    writeText(source, program);
-    const std::string exe = folder.file("strict");
-    const auto built = run("g++ -std=c++17 -Wall -Wextra -Werror -o '" + exe + "' '" + source + "' 2>&1");
-    EXPECT_TRUE(built) << program;
-    const auto out = built ? run("'" + exe + "'") : std::nullopt;
-    EXPECT_TRUE(out);
+    std::string program;
+    const auto out = canvasResults(b, pattern.point, strictCppFragment(pattern), folder, program);
+    EXPECT_TRUE(out) << program;
     return out.value_or("");
 }
 
@@ -171,7 +112,7 @@ TEST(StrictCppFragment, CompilesAsWrittenAndPassesWhereThePlainEvaluationDoes)
 #ifdef _WIN32
     GTEST_SKIP() << kNoShell;
 #endif
-    if (!run("command -v g++ >/dev/null 2>&1"))
+    if (!haveCompiler())
         GTEST_SKIP() << "g++ is not installed";
     TempFolder folder;
     // Picked inside, and near the bottom-left corner so that neighbours read -1.
@@ -188,7 +129,7 @@ TEST(StrictCppFragment, CompilesAsWrittenAndPassesWhereThePlainEvaluationDoes)
 
 TEST(StrictCppFragment, WithAToleranceCompilesAndPassesWhereThePlainEvaluationDoes)
 {
-    if (!run("command -v g++ >/dev/null 2>&1"))
+    if (!haveCompiler())
         GTEST_SKIP() << "g++ is not installed";
     TempFolder folder;
     const int noise = 9;
@@ -239,14 +180,8 @@ TEST(StrictCppFragment, WithAToleranceComparesEachChannelThroughAHelper)
 
 namespace {
 
-// A python3 that has Pillow: the system's own first, then the one on the path.
-std::optional<std::string> pythonWithPillow()
-{
-    for (const char* python : {"/usr/bin/python3", "python3"})
-        if (run(std::string(python) + " -c 'import PIL' >/dev/null 2>&1"))
-            return python;
-    return std::nullopt;
-}
+// A python3 that has Pillow.
+std::optional<std::string> pythonWithPillow() { return pythonWith("PIL"); }
 
 } // namespace
 
@@ -273,7 +208,7 @@ TEST(StrictPythonFragment, RunsWithPillowOnTheSavedPicture)
                         "print(''.join('1' if point_test(image, x, y) else '0'\n"
                         "              for y in range(image.height) for x in range(image.width)), end='')\n"
                         "assert point_test(image)\n");
-        const auto out = run(*python + " '" + script + "' '" + picture + "' 2>&1");
+        const auto out = runShell(*python + " '" + script + "' '" + picture + "' 2>&1");
         ASSERT_TRUE(out) << "the script failed";
         EXPECT_EQ(*out, plainResults(scene.bitmap, scene.pattern));
     }
@@ -304,7 +239,7 @@ TEST(StrictPythonFragment, WithAToleranceOnANoisyCopyPassesAtTheNoiseAndFailsJus
                             "print(''.join('1' if point_test(image, x, y) else '0'\n"
                             "              for y in range(image.height) for x in range(image.width)))\n"
                             "print('picked passes' if point_test(image) else 'picked fails', end='')\n");
-            const auto out = run(*python + " '" + script + "' '" + picture + "' 2>&1");
+            const auto out = runShell(*python + " '" + script + "' '" + picture + "' 2>&1");
             ASSERT_TRUE(out) << "the script failed";
             EXPECT_EQ(*out, plainResults(noisy, p) + (t == noise ? "\npicked passes" : "\npicked fails"));
         }
@@ -424,8 +359,8 @@ std::optional<std::string> runOnPicture(const std::string& python, const std::st
                   + "x, y) else '0'\n              for y in range(" + decimal(b.height()) + ") for x in range("
                   + decimal(b.width()) + ")))\n" + "print('picked passes' if point_test("
                   + (imageArgument ? "image" : "") + ") else 'picked fails', end='')\n");
-    return run("PYTHONPATH='" + std::string(HEXOPAL_TEST_SUPPORT_DIR) + "/pyautogui_stand_in' " + python + " '" + script
-               + "' '" + picture + "' 2>&1");
+    return runShell("PYTHONPATH='" + std::string(HEXOPAL_TEST_SUPPORT_DIR) + "/pyautogui_stand_in' " + python + " '"
+                    + script + "' '" + picture + "' 2>&1");
 }
 
 // A scene's picture on a larger screen, picked at a corner pixel where five neighbours
@@ -551,8 +486,8 @@ TEST(StrictPyautoguiFragment, RunsAgainstAStandInThatMatchesColoursAsPyautoguiDo
                       + "\n\nprint(''.join('1' if point_test(x, y) else '0'\n"
                         "              for y in range("
                       + decimal(noisy.height()) + ") for x in range(" + decimal(noisy.width()) + ")), end='')\n");
-        const auto out = run("PYTHONPATH='" + std::string(HEXOPAL_TEST_SUPPORT_DIR) + "/pyautogui_stand_in' " + *python
-                             + " '" + script + "' '" + picture + "' 2>&1");
+        const auto out = runShell("PYTHONPATH='" + std::string(HEXOPAL_TEST_SUPPORT_DIR) + "/pyautogui_stand_in' "
+                                  + *python + " '" + script + "' '" + picture + "' 2>&1");
         ASSERT_TRUE(out) << "the script failed";
         EXPECT_EQ(*out, plainResults(noisy, p));
     }
