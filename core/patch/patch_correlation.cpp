@@ -90,25 +90,48 @@ Result<CorrelationSearch> smallestClearPatch(const Bitmap& picture, Point point)
     CorrelationSearch search;
     if (!picture.contains(point.x, point.y))
         return search;
+    // The sizes whose patches differ: a picture smaller than a patch stops the growth.
+    std::vector<int> sizes;
     Rect previous{};
     for (int size = kSmallestPatchSize; size <= kLargestPatchSize; size += 2) {
         const Rect rect = patchRect(picture, point, size);
         if (rect == previous)
             break;
         previous = rect;
-        auto fit = correlationFit(picture, point, size);
-        if (!fit)
-            return fit.error();
-        if (fit->standsClear()) {
-            search.clear = *fit;
-            search.best = std::move(*fit);
-            return search;
-        }
-        const bool better = !search.best || (search.best->flat && !fit->flat)
-            || (!fit->flat && fit->margin > search.best->margin);
-        if (better)
-            search.best = std::move(*fit);
+        sizes.push_back(size);
     }
+    // Each size costs a correlation over the whole picture, so the range is halved
+    // rather than walked: a larger patch holds more of what sets its place apart.
+    std::vector<std::optional<CorrelationFit>> fits(sizes.size());
+    std::optional<Error> failed;
+    const auto clearAt = [&](std::size_t i) {
+        auto fit = correlationFit(picture, point, sizes[i]);
+        if (!fit) {
+            failed = fit.error();
+            return false;
+        }
+        fits[i] = std::move(*fit);
+        return fits[i]->standsClear();
+    };
+    std::size_t low = 0;
+    std::size_t high = sizes.size() - 1;
+    if (!clearAt(high)) {
+        if (failed)
+            return *failed;
+        search.best = fits[high];
+        return search;
+    }
+    while (low < high) {
+        const std::size_t middle = (low + high) / 2;
+        if (clearAt(middle))
+            high = middle;
+        else if (failed)
+            return *failed;
+        else
+            low = middle + 1;
+    }
+    search.clear = fits[high];
+    search.best = fits[high];
     return search;
 }
 

@@ -76,8 +76,10 @@ struct CorrelationFit {
 // The fit of the patch of one size around the point.
 Result<CorrelationFit> correlationFit(const Bitmap& picture, Point point, int size);
 
-// The smallest patch around the point that stands clear, tried from 3 x 3 up to
-// 65 x 65; when none does, the best one tried (largest margin; flat when all were).
+// The smallest patch around the point that stands clear, from 3 x 3 up to 65 x 65; when
+// none does, the fit of the largest. Each size tried costs a correlation over the whole
+// picture, so the sizes are halved rather than walked, taking a patch that stands clear
+// to hold its larger ones clear too: at most six sizes are tried.
 struct CorrelationSearch {
     std::optional<CorrelationFit> clear;
     std::optional<CorrelationFit> best;

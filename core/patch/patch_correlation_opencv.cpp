@@ -2,9 +2,18 @@
 // confidence and the user's own OpenCV scripts call, so the scores are theirs.
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
+#include <thread>
+#include <vector>
+
 #include "patch/patch_correlation.h"
 
 namespace hexopal {
+
+namespace {
+// Bands of fewer rows would spend more on starting a thread than they save.
+constexpr int kSmallestBand = 128;
+} // namespace
 
 bool correlationAvailable() { return true; }
 
@@ -41,12 +50,24 @@ Result<ScoreMap> correlationScores(const Bitmap& picture, const Patch& patch)
     map.width = picture.width() - patch.width + 1;
     map.height = picture.height() - patch.height + 1;
     map.scores.resize(static_cast<std::size_t>(map.width) * map.height);
-    // matchTemplate writes into the map's own storage: its size and type are the ones
-    // it makes.
-    cv::Mat result(map.height, map.width, CV_32F, map.scores.data());
-    cv::matchTemplate(image, templ, result, cv::TM_CCOEFF_NORMED);
-    if (result.data != reinterpret_cast<std::uint8_t*>(map.scores.data()))
-        std::copy(result.begin<float>(), result.end<float>(), map.scores.begin());
+    // matchTemplate runs on one processor: the map is cut into bands of rows, one for
+    // each processor, each band matched against the rows of the picture it covers. It
+    // writes into the map's own storage, since the size and type it makes are the band's.
+    const cv::Mat scores(map.height, map.width, CV_32F, map.scores.data());
+    const int bands = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1,
+                                 std::max(1, map.height / kSmallestBand));
+    const auto matchBand = [&](int band) {
+        const int top = map.height * band / bands;
+        const int bottom = map.height * (band + 1) / bands;
+        cv::Mat out = scores.rowRange(top, bottom);
+        cv::matchTemplate(image.rowRange(top, bottom + patch.height - 1), templ, out, cv::TM_CCOEFF_NORMED);
+        if (out.data != scores.ptr(top))
+            out.copyTo(scores.rowRange(top, bottom));
+    };
+    std::vector<std::jthread> others;
+    for (int band = 1; band < bands; ++band)
+        others.emplace_back(matchBand, band);
+    matchBand(0);
     return map;
 }
 

@@ -38,14 +38,21 @@ private:
     Bitmap copy_;
 };
 
-// A patch as 24-bit rows (blue, green, red bytes), with its anchor: the pixel whose
-// colour is rarest in the patch, so that the row scans stop at few places.
+Stored24 stored24(TColor c) { return static_cast<Stored24>(blueOf(c) | greenOf(c) << 8 | redOf(c) << 16); }
+
+// A patch as 24-bit rows (blue, green, red bytes), with two anchors in one row: the pixel
+// whose colour is rarest in the patch, so that the row scans stop at few places, and the
+// pixel of its row farthest from that colour, which a tolerant scan also asks for (a
+// tolerance lets many neighbouring colours through, which one anchor alone would not
+// stop).
 struct PatchRows {
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::vector<std::uint8_t> bytes;
     Point anchor;
+    std::int32_t secondX = 0; // the second anchor, in the anchor's row
     Stored24 anchorColour = 0;
+    Stored24 secondColour = 0;
 
     explicit PatchRows(const Patch& patch) : width(patch.width), height(patch.height)
     {
@@ -57,18 +64,25 @@ struct PatchRows {
         }
         int fewest = static_cast<int>(patch.pixels.size()) + 1;
         for (std::int32_t y = 0; y < height; ++y)
-            for (std::int32_t x = 0; x < width; ++x) {
-                const TColor c = patch.at(x, y);
-                if (counts[c] < fewest) {
-                    fewest = counts[c];
+            for (std::int32_t x = 0; x < width; ++x)
+                if (const int count = counts[patch.at(x, y)]; count < fewest) {
+                    fewest = count;
                     anchor = {x, y};
-                    anchorColour = static_cast<Stored24>(blueOf(c) | greenOf(c) << 8 | redOf(c) << 16);
                 }
+        const TColor first = patch.at(anchor.x, anchor.y);
+        int farthest = -1;
+        for (std::int32_t x = 0; x < width; ++x)
+            if (const int distance = channelDistance(first, patch.at(x, anchor.y)); distance > farthest) {
+                farthest = distance;
+                secondX = x;
             }
+        anchorColour = stored24(first);
+        secondColour = stored24(patch.at(secondX, anchor.y));
     }
     const std::uint8_t* row(std::int32_t y) const { return bytes.data() + 3 * static_cast<std::size_t>(width) * y; }
 };
 
+HEXOPAL_WIDE_VECTORS
 bool bytesWithin(const std::uint8_t* a, const std::uint8_t* b, std::size_t length, int tolerance)
 {
     int largest = 0;
@@ -84,12 +98,21 @@ bool pixelWithin(const std::uint8_t* p, Stored24 colour, int tolerance)
         && std::abs(p[2] - static_cast<int>(colour >> 16)) <= tolerance;
 }
 
-std::int32_t nextWithinPortable(const std::uint8_t* row, std::int32_t from, std::int32_t limit, Stored24 colour,
-                                int tolerance)
+// The rows of the two anchors at corner 0: the scans below look at pixel c of each for
+// the place whose top-left pixel is c.
+struct AnchorRows {
+    const std::uint8_t* first;
+    const std::uint8_t* second;
+    Stored24 firstColour;
+    Stored24 secondColour;
+};
+
+std::int32_t nextCornerPortable(const AnchorRows& rows, std::int32_t from, std::int32_t limit, int tolerance)
 {
-    for (std::int32_t x = from; x < limit; ++x)
-        if (pixelWithin(row + 3 * static_cast<std::size_t>(x), colour, tolerance))
-            return x;
+    for (std::int32_t c = from; c < limit; ++c)
+        if (pixelWithin(rows.first + 3 * static_cast<std::size_t>(c), rows.firstColour, tolerance)
+            && pixelWithin(rows.second + 3 * static_cast<std::size_t>(c), rows.secondColour, tolerance))
+            return c;
     return limit;
 }
 
@@ -106,17 +129,15 @@ public:
           slack_(_mm256_set1_epi8(static_cast<char>(tolerance)))
     { }
 
-    // Bit i set where pixel i of the eight from p lies within the tolerance; reads the
-    // bytes p .. p + 27.
-    __attribute__((target("avx2"))) unsigned hits(const std::uint8_t* p) const
+    // All ones in lane i where pixel i of the eight from p lies within the tolerance;
+    // reads the bytes p .. p + 27.
+    __attribute__((target("avx2"))) __m256i within(const std::uint8_t* p) const
     {
         __m256i v = _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
         v = _mm256_inserti128_si256(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 12)), 1);
         v = _mm256_shuffle_epi8(v, spread_);
         const __m256i distance = _mm256_or_si256(_mm256_subs_epu8(v, wanted_), _mm256_subs_epu8(wanted_, v));
-        const __m256i over = _mm256_subs_epu8(distance, slack_);
-        const __m256i within = _mm256_cmpeq_epi32(over, _mm256_setzero_si256());
-        return static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(within)));
+        return _mm256_cmpeq_epi32(_mm256_subs_epu8(distance, slack_), _mm256_setzero_si256());
     }
 
 private:
@@ -125,43 +146,57 @@ private:
     __m256i slack_;
 };
 
-__attribute__((target("avx2"))) std::int32_t nextWithinAvx2(const std::uint8_t* row, std::int32_t from,
-                                                            std::int32_t limit, std::int32_t rowPixels, Stored24 colour,
-                                                            int tolerance)
+// Bit i set where both anchors of the place with top-left pixel c + i match.
+__attribute__((target("avx2"))) unsigned bothWithin(const Within24& first, const Within24& second,
+                                                    const AnchorRows& rows, std::int32_t c)
 {
-    const Within24 within(colour, tolerance);
-    const auto at = [row](std::int32_t x) { return row + 3 * static_cast<std::size_t>(x); };
-    // The eight pixels at x read bytes 3x .. 3x + 27: inside the row's pixels while
-    // x + 10 <= rowPixels.
-    const std::int32_t end = std::min(limit, rowPixels - 2);
-    std::int32_t x = from;
-    for (; x + 32 <= end; x += 32) {
-        const unsigned hits = within.hits(at(x)) | within.hits(at(x + 8)) << 8 | within.hits(at(x + 16)) << 16
-            | within.hits(at(x + 24)) << 24;
-        if (hits != 0)
-            return x + std::countr_zero(hits);
+    const std::size_t at = 3 * static_cast<std::size_t>(c);
+    const __m256i both = _mm256_and_si256(first.within(rows.first + at), second.within(rows.second + at));
+    return static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(both)));
+}
+
+__attribute__((target("avx2"))) std::int32_t nextCornerAvx2(const AnchorRows& rows, std::int32_t from,
+                                                            std::int32_t limit, std::int32_t end, int tolerance)
+{
+    const Within24 first(rows.firstColour, tolerance);
+    const Within24 second(rows.secondColour, tolerance);
+    std::int32_t c = from;
+    for (; c + 32 <= end; c += 32) {
+        const unsigned found = bothWithin(first, second, rows, c) | bothWithin(first, second, rows, c + 8) << 8
+            | bothWithin(first, second, rows, c + 16) << 16 | bothWithin(first, second, rows, c + 24) << 24;
+        if (found != 0)
+            return c + std::countr_zero(found);
     }
-    for (; x + 8 <= end; x += 8)
-        if (const unsigned hits = within.hits(at(x)); hits != 0)
-            return x + std::countr_zero(hits);
-    return nextWithinPortable(row, x, limit, colour, tolerance);
+    for (; c + 8 <= end; c += 8)
+        if (const unsigned found = bothWithin(first, second, rows, c); found != 0)
+            return c + std::countr_zero(found);
+    return nextCornerPortable(rows, c, limit, tolerance);
 }
 #endif
 
-// The first x from `from` below limit whose pixel is the colour within the tolerance.
-std::int32_t nextAnchor(const std::uint8_t* row, std::int32_t from, std::int32_t limit, std::int32_t rowPixels,
-                        Stored24 colour, int tolerance)
+// The first top-left pixel c from `from` below limit where both anchors lie within the
+// tolerance. An exact scan looks for the first anchor alone with the colour search's
+// own scan and tests the second at each find.
+std::int32_t nextCorner(const AnchorRows& rows, std::int32_t from, std::int32_t limit, std::int32_t rowPixels,
+                        std::int32_t farthestAnchor, int tolerance)
 {
-    if (from >= limit)
+    if (tolerance == 0) {
+        for (std::int32_t c = from; c < limit; ++c) {
+            c += firstPixel24(rows.first + 3 * static_cast<std::size_t>(c), limit - c, rows.firstColour);
+            if (c >= limit || pixelWithin(rows.second + 3 * static_cast<std::size_t>(c), rows.secondColour, 0))
+                return c;
+        }
         return limit;
-    if (tolerance == 0)
-        return from + firstPixel24(row + 3 * static_cast<std::size_t>(from), limit - from, colour);
+    }
 #ifdef HEXOPAL_X86_VECTORS
+    // The eight pixels at c read bytes up to 3 (c + anchor) + 27: inside the row's
+    // pixels while c + anchor + 10 <= rowPixels.
     if (hasAvx2())
-        return nextWithinAvx2(row, from, limit, rowPixels, colour, tolerance);
+        return nextCornerAvx2(rows, from, limit, std::min(limit, rowPixels - farthestAnchor - 2), tolerance);
 #endif
     (void)rowPixels;
-    return nextWithinPortable(row, from, limit, colour, tolerance);
+    (void)farthestAnchor;
+    return nextCornerPortable(rows, from, limit, tolerance);
 }
 
 bool matchesAtCorner(const Bitmap& rows, const PatchRows& patch, Point corner, int tolerance)
@@ -183,15 +218,18 @@ template <typename Found> void scanPatch(const Bitmap& rows, const PatchRows& pa
 {
     if (patch.width == 0 || patch.height == 0 || patch.width > rows.width() || patch.height > rows.height())
         return;
-    const std::int32_t limit = rows.width() - patch.width + 1 + patch.anchor.x;
+    const std::int32_t corners = rows.width() - patch.width + 1;
+    const std::int32_t farthest = std::max(patch.anchor.x, patch.secondX);
     for (std::int32_t y = 0; y + patch.height <= rows.height(); ++y) {
         const std::uint8_t* row = rows.rowData(y + patch.anchor.y);
-        for (std::int32_t x = patch.anchor.x;; ++x) {
-            x = nextAnchor(row, x, limit, rows.width(), patch.anchorColour, tolerance);
-            if (x >= limit)
+        const AnchorRows anchors{row + 3 * static_cast<std::size_t>(patch.anchor.x),
+                                 row + 3 * static_cast<std::size_t>(patch.secondX), patch.anchorColour,
+                                 patch.secondColour};
+        for (std::int32_t x = 0;; ++x) {
+            x = nextCorner(anchors, x, corners, rows.width(), farthest, tolerance);
+            if (x >= corners)
                 break;
-            const Point corner{x - patch.anchor.x, y};
-            if (matchesAtCorner(rows, patch, corner, tolerance) && !found(corner))
+            if (matchesAtCorner(rows, patch, {x, y}, tolerance) && !found(Point{x, y}))
                 return;
         }
     }
