@@ -1,10 +1,10 @@
 // Patch tests on the shared screenshots of real programs (1920 x 1080 and 3840 x 2160),
 // each benchmark named by the picture: the search for a 32 x 32 patch cut from it,
 // exactly and within a tolerance of 8; the smallest patch that is found only at its
-// place; the correlation scores of the patch. Beside them, on the same picture, a plain
-// pass over its bytes and OpenCV's own matchTemplate with TM_CCOEFF_NORMED (what the
-// user's scripts call) and TM_SQDIFF. A uniform picture, where every place holds the
-// anchor colour, is timed too.
+// place; the correlation scores of the patch, and the smallest patch that stands clear
+// under correlation. Beside them, on the same picture, a plain pass over its bytes and
+// OpenCV's own matchTemplate with TM_CCOEFF_NORMED (what the user's scripts call) and
+// TM_SQDIFF. A uniform picture, where every place holds the anchor colour, is timed too.
 
 #include <benchmark/benchmark.h>
 #include <opencv2/imgproc.hpp>
@@ -117,6 +117,11 @@ const std::map<std::string, void (*)(const Scene&)> kBenchmarks = {
      [](const Scene& scene) {
          auto scores = correlationScores(scene.picture, scene.patch);
          benchmark::DoNotOptimize(scores);
+     }},
+    {"BM_SmallestClearPatch",
+     [](const Scene& scene) {
+         auto search = smallestClearPatch(scene.picture, scene.point);
+         benchmark::DoNotOptimize(search);
      }},
     {"BM_OpenCvCcoeffNormed", [](const Scene& scene) { openCv(scene, cv::TM_CCOEFF_NORMED); }},
     {"BM_OpenCvSqdiff", [](const Scene& scene) { openCv(scene, cv::TM_SQDIFF); }},

@@ -24,8 +24,8 @@ bool correlationAvailable();
 // The score of every place where the patch lies wholly in the picture: (picture width -
 // patch width + 1) x (picture height - patch height + 1) scores, row by row, indexed by
 // the patch's top-left pixel.
-// An allocator that leaves new elements unset: the scores are written whole, and setting
-// eight megabytes to zero first would cost more than a tenth of the correlation.
+// An allocator that leaves new elements unset: the scores are written whole, so setting
+// the eight megabytes of a screen's scores to zero first would be a pass for nothing.
 template <typename T> struct UnsetAllocator : std::allocator<T> {
     template <typename U> struct rebind {
         using other = UnsetAllocator<U>;
