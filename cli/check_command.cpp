@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <set>
 #include <thread>
 
 #include "formats/whole_file.h"
@@ -34,8 +35,11 @@ CheckCommand::CheckCommand(CLI::App& program)
     command_ = program.add_subcommand("check", "Check test files against captures of the screen");
     command_->footer("Prints one line for each test and capture, then \"N passed, N failed\". Exit status: 0 "
                      "when every check holds, 1 when one does not, 2 for bad usage or a test, capture or report "
-                     "that cannot be read or written (the other checks still run and are reported).");
-    command_->add_option("TEST", tests_, "Test files (.json) saved by Hexopal")->required()->type_name("TEST");
+                     "that cannot be read or written, or a test that cannot be checked, such as a correlation "
+                     "patch test in a build without OpenCV (the other checks still run and are reported).");
+    command_->add_option("TEST", tests_, "Test files (.json) saved by Hexopal: pixel tests or patch tests")
+        ->required()
+        ->type_name("TEST");
     command_
         ->add_option("--against", captures_,
                      "Captures to check: BMP or PNG pictures, or folders whose BMP and PNG pictures are checked")
@@ -83,7 +87,7 @@ int CheckCommand::run() const
 
     std::vector<hexopal::NamedTest> tests;
     for (const std::string& name : tests_) {
-        hexopal::Result<hexopal::PixelTest> test = hexopal::readTestFile(name);
+        hexopal::Result<hexopal::SavedTest> test = hexopal::readSavedTest(name);
         if (test)
             tests.push_back({name, std::move(test).value()});
         else
@@ -94,10 +98,13 @@ int CheckCommand::run() const
         problem(error);
 
     const std::vector<hexopal::CaptureCheck> checks = hexopal::checkCaptures(tests, captures.files, options);
-    // Each capture that could not be read is named once, whatever the number of tests.
-    for (std::size_t c = 0; c < captures.files.size() && !tests.empty(); ++c)
-        if (checks[c].error) {
-            std::cerr << "hexopal-cli check: " << *checks[c].error << '\n';
+    // Each cause is named once: a capture that could not be read whatever the number of
+    // tests, a test that could not be checked whatever the number of captures.
+    std::set<std::string> named;
+    for (const hexopal::CaptureCheck& check : checks)
+        if (check.error) {
+            if (named.insert(*check.error).second)
+                std::cerr << "hexopal-cli check: " << *check.error << '\n';
             badInput = true;
         }
 

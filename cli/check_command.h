@@ -1,6 +1,6 @@
 #pragma once
-// hexopal-cli check: test files against captures, reported as lines, JSON, JUnit XML
-// and an HTML page.
+// hexopal-cli check: test files, pixel or patch tests, against captures, reported as
+// lines, JSON, JUnit XML and an HTML page.
 
 #include <CLI/CLI.hpp>
 #include <string>

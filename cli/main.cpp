@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv)
 {
-    CLI::App program{"Checks pixel tests saved by Hexopal against captures of the screen, without a window.",
+    CLI::App program{"Checks pixel and patch tests saved by Hexopal against captures of the screen, without a window.",
                      "hexopal-cli"};
     program.set_version_flag("--version", "hexopal-cli " HEXOPAL_VERSION);
     program.require_subcommand(1);

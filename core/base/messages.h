@@ -287,3 +287,7 @@ inline constexpr const char* kNoCorrelation =
 inline constexpr const char* kPatchNotSaved = "Cannot save the patch file %s";
 
 } // namespace hexopal
+// A patch test that cannot be checked: the test file's name, then the cause.
+inline constexpr const char* kCannotCheckPatch = "Cannot check the patch test %s";
+inline constexpr const char* kFlatPatch = "Its patch is flat: red, green or blue is the same in every pixel, and "
+                                          "correlation scores such a patch the same everywhere";

@@ -11,6 +11,7 @@
 #include "base/messages.h"
 #include "check/picture_check.h"
 #include "formats/picture_files.h"
+#include "report/patch_check.h"
 #include "snippets/neighbourhood.h"
 
 namespace hexopal {
@@ -18,6 +19,14 @@ namespace hexopal {
 namespace {
 
 constexpr std::size_t kOtherCrops = 3;
+
+bool isPicture(const std::filesystem::path& path)
+{
+    const std::optional<PictureFileKind> kind = pictureKindOf(pictureExtension(path.filename().string()));
+    return kind == PictureFileKind::Bitmap || kind == PictureFileKind::Png;
+}
+
+} // namespace
 
 std::optional<CaptureCrop> cropAround(const Bitmap& capture, Point centre, int reach)
 {
@@ -33,13 +42,39 @@ std::optional<CaptureCrop> cropAround(const Bitmap& capture, Point centre, int r
     return CaptureCrop{centre, rect, std::move(pixels).value()};
 }
 
-bool isPicture(const std::filesystem::path& path)
+int cropReach(const CaptureCheck& c)
 {
-    const std::optional<PictureFileKind> kind = pictureKindOf(pictureExtension(path.filename().string()));
-    return kind == PictureFileKind::Bitmap || kind == PictureFileKind::Png;
+    if (!c.patch)
+        return c.step + kCropMargin;
+    const PatchFindings& p = *c.patch;
+    return std::max({p.point.x, p.point.y, p.width - 1 - p.point.x, p.height - 1 - p.point.y}) + kCropMargin;
 }
 
-} // namespace
+bool holdsAsExpected(const CaptureCheck& c)
+{
+    const std::int64_t apart = c.patch ? c.patch->apart : c.count - (c.atPlace ? 1 : 0);
+    switch (c.expectation) {
+    case Expectation::Unique:
+        return c.atPlace && apart == 0;
+    case Expectation::Present:
+        return c.atPlace;
+    case Expectation::Absent:
+        return c.count == 0;
+    }
+    return false;
+}
+
+void cutCrops(CaptureCheck& c, const Bitmap& capture, const TestMatches& matches)
+{
+    const int reach = cropReach(c);
+    c.aroundPlace = cropAround(capture, c.place, reach);
+    for (const Point p : matches.firstPoints(kOtherCrops + 1)) {
+        if (p == c.place || c.aroundOthers.size() == kOtherCrops)
+            continue;
+        if (std::optional<CaptureCrop> crop = cropAround(capture, p, reach))
+            c.aroundOthers.push_back(std::move(*crop));
+    }
+}
 
 const char* expectationName(Expectation expectation)
 {
@@ -101,24 +136,19 @@ Result<Bitmap> readCapture(const std::string& fileName)
     return std::get<Bitmap>(std::move(*loaded));
 }
 
-CaptureCheck checkCapture(const NamedTest& named, const Bitmap& capture, const std::string& captureName,
-                          const CheckOptions& options)
+namespace {
+
+void checkPixelTest(CaptureCheck& c, const PixelTest& test, const Bitmap& capture, const CheckOptions& options)
 {
-    const PointPattern& pattern = named.test.pattern;
-    CaptureCheck c;
-    c.test = named.name;
-    c.capture = captureName;
-    c.expectation = options.expectation;
-    c.form = named.test.form;
+    const PointPattern& pattern = test.pattern;
+    c.form = test.form;
     c.step = pattern.step;
     c.tolerance = pattern.tolerance;
-    const Point onScreen = screenPoint(named.test);
+    const Point onScreen = screenPoint(test);
     c.place = {onScreen.x - options.captureOrigin.x, onScreen.y - options.captureOrigin.y};
-    c.captureWidth = capture.width();
-    c.captureHeight = capture.height();
     c.placeInside = capture.contains(c.place.x, c.place.y);
 
-    const TestMatches matches = checkTest(capture, pattern, named.test.form);
+    const TestMatches matches = checkTest(capture, pattern, test.form);
     c.count = matches.count();
     c.atPlace = c.placeInside && matches.passes(c.place);
     c.firstPlaces = matches.firstPoints(options.placesListed);
@@ -134,28 +164,26 @@ CaptureCheck checkCapture(const NamedTest& named, const Bitmap& capture, const s
     for (std::size_t i = 0; i < 9; ++i)
         c.largestDifference = std::max(c.largestDifference, channelDistance(c.expected[i], c.found[i]));
 
-    switch (options.expectation) {
-    case Expectation::Unique:
-        c.holds = c.atPlace && c.count == 1;
-        break;
-    case Expectation::Present:
-        c.holds = c.atPlace;
-        break;
-    case Expectation::Absent:
-        c.holds = c.count == 0;
-        break;
-    }
+    c.holds = holdsAsExpected(c);
+    if (options.keepCrops)
+        cutCrops(c, capture, matches);
+}
 
-    if (options.keepCrops) {
-        const int reach = pattern.step + kCropMargin;
-        c.aroundPlace = cropAround(capture, c.place, reach);
-        for (const Point p : matches.firstPoints(kOtherCrops + 1)) {
-            if (p == c.place || c.aroundOthers.size() == kOtherCrops)
-                continue;
-            if (std::optional<CaptureCrop> crop = cropAround(capture, p, reach))
-                c.aroundOthers.push_back(std::move(*crop));
-        }
-    }
+} // namespace
+
+CaptureCheck checkCapture(const NamedTest& named, const Bitmap& capture, const std::string& captureName,
+                          const CheckOptions& options)
+{
+    CaptureCheck c;
+    c.test = named.name;
+    c.capture = captureName;
+    c.expectation = options.expectation;
+    c.captureWidth = capture.width();
+    c.captureHeight = capture.height();
+    if (const PixelTest* pixel = std::get_if<PixelTest>(&named.test))
+        checkPixelTest(c, *pixel, capture, options);
+    else
+        checkPatchTest(c, std::get<PatchTest>(named.test), capture, options);
     return c;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Checking test files against captures of the screen: every test against every
-// capture, the captures read and checked on several threads at once.
+// Checking test files against captures of the screen: every test, pixel or patch,
+// against every capture, the captures read and checked on several threads at once.
 
 #include <array>
 #include <cstdint>
@@ -11,7 +11,9 @@
 #include "base/geometry.h"
 #include "base/result.h"
 #include "base/tcolor.h"
+#include "check/match_set.h"
 #include "image/bitmap.h"
+#include "patch/patch.h"
 #include "testfile/test_file.h"
 
 namespace hexopal {
@@ -29,7 +31,7 @@ std::optional<Expectation> expectationOfName(std::string_view name);
 
 struct NamedTest {
     std::string name; // the file's name as given
-    PixelTest test;
+    SavedTest test;
 };
 
 // How far the crops of a report reach past the farthest probe point of a test.
@@ -42,6 +44,30 @@ struct CaptureCrop {
     Bitmap pixels;
 };
 
+// What a check of a patch test finds beyond what every check finds.
+struct PatchFindings {
+    PatchMatch match = PatchMatch::Exact;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    Point point; // the picked point in the patch
+    int tolerance = 0; // Tolerant
+    double confidence = 0.0; // Correlation
+    // The places where it passes that lie apart from the place: for correlation those
+    // that overlap the patch at the place by no more than half, for the others every
+    // place but the place itself.
+    std::int64_t apart = 0;
+    // Correlation: the score at the place (none when the patch there reaches outside
+    // the capture), and the best score at a place apart from it, as a pick point (none
+    // when no place lies apart).
+    std::optional<double> scoreAtPlace;
+    std::optional<double> bestElsewhere;
+    Point bestElsewherePlace;
+    // The patch's pixels against the capture's at the place.
+    std::int64_t differingPixels = 0;
+
+    Bitmap pixels; // the patch as a picture, for the HTML report
+};
+
 // One test checked against one capture.
 struct CaptureCheck {
     std::string test;
@@ -51,20 +77,26 @@ struct CaptureCheck {
     std::optional<std::string> error;
     bool holds = false;
 
+    // A pixel test's form, step and tolerance.
     TestForm form = TestForm::Strict;
     int step = 6;
     int tolerance = 0;
+    // Set for a patch test, which has no form or step.
+    std::optional<PatchFindings> patch;
+
     Point place; // the test's place in the capture's pixels
     std::int32_t captureWidth = 0;
     std::int32_t captureHeight = 0;
-    bool placeInside = false; // whether the capture holds the place
+    bool placeInside = false; // whether the capture holds the place (a patch test: its patch there)
     std::int64_t count = 0; // the points where the test passes
     bool atPlace = false; // whether the place is one of them
     std::vector<Point> firstPlaces; // the first ones, in column order
-    // The centre then c1 .. c8, as the test expects them and as read in the capture at
-    // the place (-1 outside it), and the largest channel difference between the two.
+    // A pixel test: the centre then c1 .. c8, as the test expects them and as read in
+    // the capture at the place (-1 outside it).
     std::array<TColor, 9> expected{};
     std::array<TColor, 9> found{};
+    // The largest channel difference between the expected pixels and the capture's at
+    // the place.
     int largestDifference = 0;
 
     // Kept for the HTML report: the capture around the place, and around the first few
@@ -91,6 +123,21 @@ struct CaptureList {
     std::vector<std::string> errors;
 };
 CaptureList capturesOf(const std::vector<std::string>& paths);
+
+// How far the crops of a report reach from the place: past the farthest probe point of
+// a pixel test, or the patch's farthest pixel, by kCropMargin.
+int cropReach(const CaptureCheck& check);
+
+// A crop of the capture around a point, as far as the capture reaches.
+std::optional<CaptureCrop> cropAround(const Bitmap& capture, Point centre, int reach);
+
+// Keeps the crops of the capture around the place and the first other places where
+// the test passes, for the HTML report.
+void cutCrops(CaptureCheck& check, const Bitmap& capture, const TestMatches& matches);
+
+// Whether the check holds as expected, from its places: count, atPlace and, for a
+// patch test, apart.
+bool holdsAsExpected(const CaptureCheck& check);
 
 // One test against a capture that is read already.
 CaptureCheck checkCapture(const NamedTest& test, const Bitmap& capture, const std::string& captureName,

@@ -1,5 +1,6 @@
 #include "report/check_report.h"
 
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "check/check_summary.h"
@@ -9,8 +10,51 @@ namespace hexopal {
 
 namespace {
 
+// "exact patch test (9 x 9)", "tolerant patch test (9 x 9, tolerance 8)" or
+// "correlation patch test (9 x 9, confidence 0.9)".
+std::string patchLabel(const PatchFindings& p)
+{
+    std::string label = std::string(patchMatchName(p.match)) + " patch test (" + std::to_string(p.width) + " x "
+        + std::to_string(p.height);
+    if (p.match == PatchMatch::Tolerant)
+        label += ", tolerance " + std::to_string(p.tolerance);
+    if (p.match == PatchMatch::Correlation)
+        label += ", confidence " + nlohmann::json(p.confidence).dump();
+    return label + ")";
+}
+
+std::string scoreText(double score)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f", score);
+    return text;
+}
+
+// The score at the place and the best apart from it, and the pixels at the place.
+std::string patchFindingsText(const CaptureCheck& c)
+{
+    const PatchFindings& p = *c.patch;
+    std::string text;
+    if (p.match == PatchMatch::Correlation) {
+        if (c.count > 0)
+            text += p.apart == 0 ? ", none apart from the place"
+                                 : ", " + std::to_string(p.apart) + " apart from the place";
+        text += p.scoreAtPlace ? "; score at the place " + scoreText(*p.scoreAtPlace) : "; no score at the place";
+        text += p.bestElsewhere
+            ? ", best elsewhere " + scoreText(*p.bestElsewhere) + " at " + pointText(p.bestElsewherePlace)
+            : ", no place elsewhere";
+    }
+    if (c.placeInside)
+        text += "; at the place " + std::to_string(p.differingPixels) + " of "
+            + std::to_string(std::int64_t{p.width} * p.height) + " pixels differ, largest channel difference "
+            + std::to_string(c.largestDifference);
+    return text;
+}
+
 std::string formLabel(const CaptureCheck& c)
 {
+    if (c.patch)
+        return patchLabel(*c.patch);
     switch (c.form) {
     case TestForm::PointOnly:
         return "copied test without step";
@@ -55,6 +99,17 @@ nlohmann::ordered_json coloursJson(const std::array<TColor, 9>& colours)
     return list;
 }
 
+void addPatchJson(nlohmann::ordered_json& item, const PatchFindings& p)
+{
+    item["match"] = patchMatchName(p.match);
+    item["patchSize"] = {{"width", p.width}, {"height", p.height}};
+    item["pointInPatch"] = pointJson(p.point);
+    if (p.match == PatchMatch::Tolerant)
+        item["tolerance"] = p.tolerance;
+    if (p.match == PatchMatch::Correlation)
+        item["confidence"] = p.confidence;
+}
+
 } // namespace
 
 std::string pointText(Point p)
@@ -79,14 +134,17 @@ std::string checkLine(const CaptureCheck& c)
         return "ERROR " + c.test + " against " + c.capture + ": " + *c.error;
     std::string line = (c.holds ? "PASS " : "FAIL ") + c.test + " against " + c.capture + ": " + formLabel(c)
         + ", expected " + expectationName(c.expectation) + " at " + pointText(c.place) + "; found ";
+    const std::string capture = std::to_string(c.captureWidth) + " x " + std::to_string(c.captureHeight) + " capture, ";
     if (!c.placeInside)
-        line += "not there, outside the " + std::to_string(c.captureWidth) + " x " + std::to_string(c.captureHeight)
-            + " capture, ";
+        line += c.patch ? "not there, the patch there reaches outside the " + capture
+                        : "not there, outside the " + capture;
     else
         line += c.atPlace ? "there, " : "not there, ";
-    line += placesText(c) + "; colours expected " + coloursText(c.expected) + ", found " + coloursText(c.found)
+    line += placesText(c);
+    if (c.patch)
+        return line + patchFindingsText(c);
+    return line + "; colours expected " + coloursText(c.expected) + ", found " + coloursText(c.found)
         + ", largest channel difference " + std::to_string(c.largestDifference);
-    return line;
 }
 
 std::string closingLine(const CheckTotals& totals)
@@ -108,9 +166,14 @@ std::string checksJson(const std::vector<CaptureCheck>& checks, const std::vecto
             continue;
         }
         item["holds"] = c.holds;
-        item["form"] = testFormName(c.form);
-        item["step"] = c.step;
-        item["tolerance"] = c.tolerance;
+        item["kind"] = c.patch ? "patch" : "pixel";
+        if (c.patch) {
+            addPatchJson(item, *c.patch);
+        } else {
+            item["form"] = testFormName(c.form);
+            item["step"] = c.step;
+            item["tolerance"] = c.tolerance;
+        }
         item["place"] = pointJson(c.place);
         item["captureSize"] = {{"width", c.captureWidth}, {"height", c.captureHeight}};
         item["placeInside"] = c.placeInside;
@@ -120,8 +183,19 @@ std::string checksJson(const std::vector<CaptureCheck>& checks, const std::vecto
         for (Point p : c.firstPlaces)
             places.push_back(pointJson(p));
         item["firstPlaces"] = std::move(places);
-        item["expectedColours"] = coloursJson(c.expected);
-        item["foundColours"] = coloursJson(c.found);
+        if (c.patch) {
+            const PatchFindings& p = *c.patch;
+            if (p.match == PatchMatch::Correlation) {
+                item["apart"] = p.apart;
+                item["scoreAtPlace"] = p.scoreAtPlace ? nlohmann::ordered_json(*p.scoreAtPlace) : nullptr;
+                item["bestElsewhere"] = p.bestElsewhere ? nlohmann::ordered_json(*p.bestElsewhere) : nullptr;
+                item["bestElsewherePlace"] = p.bestElsewhere ? pointJson(p.bestElsewherePlace) : nullptr;
+            }
+            item["differingPixels"] = p.differingPixels;
+        } else {
+            item["expectedColours"] = coloursJson(c.expected);
+            item["foundColours"] = coloursJson(c.found);
+        }
         item["largestDifference"] = c.largestDifference;
         list.push_back(std::move(item));
     }

@@ -1,6 +1,8 @@
 #include "report/html_report.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
 
 #include "check/fragments.h"
 #include "formats/bmp_codec.h"
@@ -57,33 +59,83 @@ std::string swatches(const std::array<TColor, 9>& colours, const char* caption)
     return html + "</div><figcaption>" + caption + "</figcaption></figure>";
 }
 
-// The capture around a point, magnified, inside a frame as large as the whole reach
-// (which a crop at the capture's edge does not fill), with marks at the given points.
-std::string magnified(const CaptureCrop& crop, Point centre, int reach, int scale, const std::vector<Point>& marks)
+// A rectangle outlined twice, black inside white, so that it shows on any colour.
+std::string outline(int x, int y, int width, int height)
 {
-    const int side = (2 * reach + 1) * scale;
-    const int left = centre.x - reach;
-    const int top = centre.y - reach;
-    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(side) + "\" height=\""
-        + std::to_string(side) + "\" viewBox=\"0 0 " + std::to_string(side) + " " + std::to_string(side)
+    std::string svg;
+    for (const char* colour : {"#fff", "#000"}) {
+        const int inset = colour[1] == 'f' ? 0 : 1;
+        svg += "<rect x=\"" + std::to_string(x - 1 + inset) + "\" y=\"" + std::to_string(y - 1 + inset) + "\" width=\""
+            + std::to_string(width + 2 - 2 * inset) + "\" height=\"" + std::to_string(height + 2 - 2 * inset)
+            + "\" fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"1\"/>";
+    }
+    return svg;
+}
+
+// A picture of part of the capture, magnified, inside a frame (which a crop at the
+// capture's edge does not fill), with marks at the given points and an outline around
+// the given rectangle, both in the capture's pixels.
+std::string magnified(const CaptureCrop& crop, Rect frame, int scale, const std::vector<Point>& marks,
+                      std::optional<Rect> outlined = std::nullopt)
+{
+    const int width = frame.width() * scale;
+    const int height = frame.height() * scale;
+    const int left = frame.left;
+    const int top = frame.top;
+    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) + "\" height=\""
+        + std::to_string(height) + "\" viewBox=\"0 0 " + std::to_string(width) + " " + std::to_string(height)
         + "\"><rect width=\"100%\" height=\"100%\" fill=\"#ddd\"/>";
     svg += "<image x=\"" + std::to_string((crop.rect.left - left) * scale) + "\" y=\""
         + std::to_string((crop.rect.top - top) * scale) + "\" width=\"" + std::to_string(crop.rect.width() * scale)
         + "\" height=\"" + std::to_string(crop.rect.height() * scale) + "\" preserveAspectRatio=\"none\" href=\""
         + pictureUri(crop.pixels) + "\"/>";
-    for (std::size_t i = 0; i < marks.size(); ++i) {
-        const int x = (marks[i].x - left) * scale;
-        const int y = (marks[i].y - top) * scale;
-        // Two outlines, black inside white, show on any colour.
-        for (const char* colour : {"#fff", "#000"}) {
-            const int inset = colour[1] == 'f' ? 0 : 1;
-            svg += "<rect x=\"" + std::to_string(x - 1 + inset) + "\" y=\"" + std::to_string(y - 1 + inset)
-                + "\" width=\"" + std::to_string(scale + 2 - 2 * inset) + "\" height=\""
-                + std::to_string(scale + 2 - 2 * inset) + "\" fill=\"none\" stroke=\"" + colour
-                + "\" stroke-width=\"1\"/>";
-        }
-    }
+    for (Point mark : marks)
+        svg += outline((mark.x - left) * scale, (mark.y - top) * scale, scale, scale);
+    if (outlined)
+        svg += outline((outlined->left - left) * scale, (outlined->top - top) * scale, outlined->width() * scale,
+                       outlined->height() * scale);
     return svg + "</svg>";
+}
+
+// The square of the reach around a point.
+Rect around(Point centre, int reach)
+{
+    return {centre.x - reach, centre.y - reach, centre.x + reach + 1, centre.y + reach + 1};
+}
+
+// A magnification that shows a frame of this many pixels across in about 260 screen
+// pixels, at 1 to 8 times.
+int scaleFor(int side) { return std::clamp(260 / std::max(side, 1), 1, kMagnified); }
+
+// The patch as the test expects it beside the capture where the patch lies with the
+// pick at the place, at one magnification, the pick marked in each.
+std::string patchFigures(const CaptureCheck& c)
+{
+    const PatchFindings& p = *c.patch;
+    const int scale = scaleFor(std::max(p.width, p.height));
+    const Rect own{0, 0, p.width, p.height};
+    std::string html = "<figure>" + magnified(CaptureCrop{p.point, own, p.pixels}, own, scale, {p.point})
+        + "<figcaption>the patch, " + std::to_string(p.width) + " x " + std::to_string(p.height)
+        + "</figcaption></figure>";
+    if (c.aroundPlace) {
+        const Point corner{c.place.x - p.point.x, c.place.y - p.point.y};
+        const Rect there{corner.x, corner.y, corner.x + p.width, corner.y + p.height};
+        html += "<figure>" + magnified(*c.aroundPlace, there, scale, {c.place}) + "<figcaption>found at "
+            + pointText(c.place);
+        if (c.placeInside)
+            html += ", largest channel difference " + std::to_string(c.largestDifference);
+        html += "</figcaption></figure>";
+    }
+    return html;
+}
+
+// The patch's place around a place where the test passes, as a pick point.
+std::optional<Rect> patchPlace(const CaptureCheck& c, Point at)
+{
+    if (!c.patch)
+        return std::nullopt;
+    const Point corner{at.x - c.patch->point.x, at.y - c.patch->point.y};
+    return Rect{corner.x, corner.y, corner.x + c.patch->width, corner.y + c.patch->height};
 }
 
 std::string section(const CaptureCheck& c)
@@ -95,18 +147,30 @@ std::string section(const CaptureCheck& c)
     std::string html = std::string("<section class=\"") + (c.holds ? "pass" : "fail") + "\"><h2>"
         + (c.holds ? "PASS " : "FAIL ") + title + "</h2><p class=\"line\">" + escapeMarkup(checkLine(c))
         + "</p><div class=\"row\">";
-    html += swatches(c.expected, "expected");
-    html += swatches(c.found, ("found, largest channel difference " + std::to_string(c.largestDifference)).c_str());
-    const int reach = c.step + kCropMargin;
+    const int reach = cropReach(c);
+    if (c.patch) {
+        html += patchFigures(c);
+    } else {
+        html += swatches(c.expected, "expected");
+        html += swatches(c.found, ("found, largest channel difference " + std::to_string(c.largestDifference)).c_str());
+    }
     if (c.aroundPlace) {
         html += "<figure><img class=\"px\" alt=\"capture at 1x\" src=\"" + pictureUri(c.aroundPlace->pixels)
             + "\"><figcaption>1x</figcaption></figure>";
-        std::vector<Point> probes{c.place};
-        for (Point p : stepNeighbours(c.place, c.step))
-            probes.push_back(p);
-        html += "<figure>" + magnified(*c.aroundPlace, c.place, reach, kMagnified, probes) + "<figcaption>"
-            + std::to_string(kMagnified) + "x around " + pointText(c.place)
-            + ", the probe points marked</figcaption></figure>";
+        if (c.patch) {
+            const int scale = scaleFor(2 * reach + 1);
+            html += "<figure>"
+                + magnified(*c.aroundPlace, around(c.place, reach), scale, {c.place}, patchPlace(c, c.place))
+                + "<figcaption>" + std::to_string(scale) + "x around " + pointText(c.place)
+                + ", the patch's place outlined</figcaption></figure>";
+        } else {
+            std::vector<Point> probes{c.place};
+            for (Point p : stepNeighbours(c.place, c.step))
+                probes.push_back(p);
+            html += "<figure>" + magnified(*c.aroundPlace, around(c.place, reach), kMagnified, probes) + "<figcaption>"
+                + std::to_string(kMagnified) + "x around " + pointText(c.place)
+                + ", the probe points marked</figcaption></figure>";
+        }
     }
     html += "</div>";
     if (!c.placeInside)
@@ -123,9 +187,11 @@ std::string section(const CaptureCheck& c)
         for (Point p : others)
             html.append(1, ' ').append(pointText(p));
         html += "</p><div class=\"row\">";
+        const int scale = c.patch ? std::min(scaleFor(2 * reach + 1), kOthersMagnified) : kOthersMagnified;
         for (const CaptureCrop& crop : c.aroundOthers)
-            html += "<figure>" + magnified(crop, crop.centre, reach, kOthersMagnified, {crop.centre}) + "<figcaption>"
-                + pointText(crop.centre) + "</figcaption></figure>";
+            html += "<figure>"
+                + magnified(crop, around(crop.centre, reach), scale, {crop.centre}, patchPlace(c, crop.centre))
+                + "<figcaption>" + pointText(crop.centre) + "</figcaption></figure>";
         html += "</div>";
     }
     return html + "</section>\n";

@@ -1,8 +1,9 @@
 #pragma once
 // The checks as one HTML page that needs nothing else: for each check its line, the
-// expected and found colours as swatches laid out as the nine points lie, the capture
-// around the place at 1x and magnified with the probe points marked, and the other
-// places where the test passes. Pictures are inline data URIs.
+// expected and found colours as swatches laid out as the nine points lie (for a patch
+// test the patch beside the capture where it should lie, magnified), the capture
+// around the place at 1x and magnified with the probe points marked (the patch's place
+// outlined), and the other places where the test passes. Pictures are inline data URIs.
 
 #include <string>
 #include <vector>

@@ -13,6 +13,7 @@
 #include "formats/png_codec.h"
 #include "formats/whole_file.h"
 #include "report/capture_check.h"
+#include "support/cli_support.h"
 #include "support/program_run.h"
 #include "support/temp_folder.h"
 #include "testfile/test_file.h"
@@ -30,20 +31,6 @@ std::string textOf(const std::string& fileName)
 ProgramRun cli(const TempFolder& folder, const std::vector<std::string>& arguments)
 {
     return runProgram(folder, HEXOPAL_CLI, arguments);
-}
-
-bool hasProgram(const std::string& name)
-{
-    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-        lines.push_back(text.substr(start, end - start));
-    return lines;
 }
 
 constexpr TColor kGround = 0x404040;
@@ -325,26 +312,11 @@ TEST_F(CliCheck, HtmlReportIsSelfContainedAndRenders)
     EXPECT_NE(page.find("(32, 22)"), std::string::npos); // the other place
     EXPECT_NE(page.find("lies outside the 8 x 6 capture"), std::string::npos);
 
-    std::string chromium;
-    for (const char* name : {"chromium", "chromium-browser"})
-        if (hasProgram(name)) {
-            chromium = name;
-            break;
-        }
+    const std::string chromium = chromiumProgram();
     if (chromium.empty())
         GTEST_SKIP() << "chromium is not installed: the HTML report is not drawn";
-    std::filesystem::create_directory(folder.file("profile"));
-    const ProgramRun drawn = runProgram(folder, chromium,
-                                        {"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
-                                         "--disable-background-networking", "--disable-component-update",
-                                         "--disable-sync", "--user-data-dir=" + folder.file("profile"),
-                                         "--screenshot=" + folder.file("shot.png"), "--window-size=1200,900",
-                                         "file://" + folder.file("report/index.html")});
-    EXPECT_EQ(drawn.status, 0) << drawn.err;
-    const Result<std::vector<std::uint8_t>> bytes = readWholeFile(folder.file("shot.png"));
-    ASSERT_TRUE(bytes.ok()) << drawn.err;
-    const Result<Bitmap> shot = decodePng(*bytes);
-    ASSERT_TRUE(shot.ok());
+    const Result<Bitmap> shot = drawnByChromium(folder, chromium, folder.file("report/index.html"), 1200, 900);
+    ASSERT_TRUE(shot.ok()) << shot.error().message;
     EXPECT_EQ(shot->width(), 1200);
     // The swatches show the motif's middle, #6464C8; the ground around the motif, which
     // no swatch shows, comes from the pictures of the capture.
@@ -357,27 +329,24 @@ TEST_F(CliCheck, HtmlReportIsSelfContainedAndRenders)
         }
     EXPECT_TRUE(centreSeen);
     EXPECT_TRUE(groundSeen);
-    if (const char* keep = std::getenv("HEXOPAL_KEEP_REPORT_SHOT"))
-        std::filesystem::copy_file(folder.file("shot.png"), keep, std::filesystem::copy_options::overwrite_existing);
 }
 
 // On the shared screenshots: a test picked on the 1920 x 1080 one, checked against the
 // folder of both, gives the counts that the core's own check gives.
 TEST_F(CliCheck, SharedScreenshotsGiveTheCoresCounts)
 {
-    const std::filesystem::path screens = HEXOPAL_SHARED_DIR "/screens";
-    const std::string full = (screens / "desktop-1920x1080.png").string();
-    const std::string large = (screens / "desktop-3840x2160.png").string();
-    if (!std::filesystem::exists(full) || !std::filesystem::exists(large))
-        GTEST_SKIP() << "the shared screenshots are absent (" << screens << ")";
-    const Bitmap picture = std::get<Bitmap>(readPictureFile(full).value());
-    const Bitmap other = std::get<Bitmap>(readPictureFile(large).value());
+    const std::optional<SharedScreens> screens = sharedScreens();
+    if (!screens)
+        GTEST_SKIP() << "the shared screenshots are absent (" HEXOPAL_SHARED_DIR "/screens)";
+    const Bitmap& picture = screens->full;
+    const Bitmap& other = screens->large;
     const Point point{picture.width() / 3, picture.height() / 4};
     const PixelTest test = pixelTestOfPick(picture, point, picture.pixel(point.x, point.y), 6, 8, TestForm::Strict, {});
     ASSERT_TRUE(writeTestFile(folder.file("t.json"), test).ok());
 
     const ProgramRun r = cli(
-        folder, {"check", folder.file("t.json"), "--against", screens.string(), "--json", "--expect", "present"});
+        folder,
+        {"check", folder.file("t.json"), "--against", screens->folder.string(), "--json", "--expect", "present"});
     ASSERT_NE(r.status, 2) << r.err;
     const auto json = nlohmann::json::parse(r.out);
     std::map<std::string, std::int64_t> counts;
