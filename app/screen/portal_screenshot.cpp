@@ -1,15 +1,20 @@
 #include "screen/portal_screenshot.h"
 
 #include <QCoreApplication>
+#include <QDBusArgument>
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 #include <optional>
+#include <string>
 
 #include "base/error_text.h"
 #include "base/messages.h"
@@ -54,6 +59,43 @@ hexopal::Error callError(const QDBusError& error)
             return hexopal::makeError(hexopal::kNoPortal);
         return hexopal::makeError(hexopal::formatMessage(hexopal::kPortalFailed, error.message().toStdString()));
     }
+}
+
+// The portal's backends answer "cancelled" also when they cannot save the picture: KDE's
+// saves into the Pictures folder and gives up without one. No user's cancel then.
+hexopal::Error cancelled()
+{
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty() && !QFileInfo(pictures).isDir())
+        return hexopal::makeError(
+            hexopal::formatMessage(hexopal::kScreenshotNoPictures, QFile::encodeName(pictures).toStdString()));
+    return hexopal::makeError(hexopal::kScreenshotCancelled, hexopal::ErrorKind::Cancelled);
+}
+
+// Whether the permission store keeps a Deny of screenshots for programs outside a
+// sandbox (app id ""), as GNOME's question leaves it: then every request is refused at
+// once, and only a change of the store allows them again.
+bool screenshotsDenied(const QDBusConnection& bus)
+{
+    QDBusMessage lookup = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.impl.portal.PermissionStore"),
+                                                         QStringLiteral("/org/freedesktop/impl/portal/PermissionStore"),
+                                                         QStringLiteral("org.freedesktop.impl.portal.PermissionStore"),
+                                                         QStringLiteral("Lookup"));
+    lookup << QStringLiteral("screenshot") << QStringLiteral("screenshot");
+    constexpr int kLookupLimitMs = 2000;
+    const QDBusMessage reply = bus.call(lookup, QDBus::Block, kLookupLimitMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return false;
+    // a{sas}: each app id with its answers.
+    const QDBusArgument table = reply.arguments().constFirst().value<QDBusArgument>();
+    QMap<QString, QStringList> apps;
+    table >> apps;
+    return apps.value(QString()).contains(QStringLiteral("no"));
+}
+
+hexopal::Error refused(const QDBusConnection& bus)
+{
+    return hexopal::makeError(screenshotsDenied(bus) ? hexopal::kScreenshotDenied : hexopal::kScreenshotRefused);
 }
 
 } // namespace
@@ -108,11 +150,11 @@ public slots:
             deleteLater();
             return;
         }
-        // 1: the user cancelled; 2 (and anything else): refused.
+        // 1: cancelled, by the user or by the backend itself; 2 (and anything else): refused.
         if (code == 1)
-            settle(hexopal::makeError(hexopal::kScreenshotCancelled, hexopal::ErrorKind::Cancelled));
+            settle(cancelled());
         else if (code != 0)
-            settle(hexopal::makeError(hexopal::kScreenshotRefused));
+            settle(refused(bus_));
         else if (!uri.isLocalFile())
             settle(hexopal::makeError(hexopal::kNoScreenshotFile));
         else
@@ -160,7 +202,8 @@ hexopal::Result<PortalScreenshot> requestScreenshot(const QDBusConnection& bus, 
 
     if (!answer->outcome()) {
         answer->abandon(limit);
-        return hexopal::makeError(hexopal::kPortalTooSlow);
+        return hexopal::makeError(hexopal::formatMessage(
+            hexopal::kPortalUnanswered, std::to_string(std::chrono::ceil<std::chrono::seconds>(limit).count())));
     }
     hexopal::Result<QString> outcome = *answer->outcome();
     delete answer;

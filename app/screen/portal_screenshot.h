@@ -8,9 +8,11 @@
 
 #include "base/result.h"
 
-// How long the portal may take to answer. GNOME and KDE may first ask the user for
-// permission, so a person must have time to read the question and answer it.
-inline constexpr std::chrono::milliseconds kPortalAnswerLimit{60000};
+// How long the portal may take to answer. GNOME asks the user for permission once, and
+// xdg-desktop-portal itself gives up on that dialog after about 25 seconds (the D-Bus
+// default) without sending any answer: waiting longer than that and the screenshot
+// after it helps nobody.
+inline constexpr std::chrono::milliseconds kPortalAnswerLimit{30000};
 
 struct PortalScreenshot {
     QString path; // the local file the portal wrote

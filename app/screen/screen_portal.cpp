@@ -59,9 +59,23 @@ QDBusConnection busNamed(const QString& name)
 
 } // namespace
 
+hexopal::Result<PortalScreenshot> PortalScreen::request()
+{
+    return requestScreenshot(busNamed(connectionName_), limit_);
+}
+
+bool PortalScreen::drawsPointer()
+{
+    const QByteArray desktops = qgetenv("XDG_CURRENT_DESKTOP");
+    for (const QByteArray& desktop : desktops.split(':'))
+        if (desktop == "KDE")
+            return true;
+    return false;
+}
+
 hexopal::Status PortalScreen::grab(hexopal::Bitmap& buffer)
 {
-    hexopal::Result<PortalScreenshot> shot = requestScreenshot(busNamed(connectionName_), limit_);
+    hexopal::Result<PortalScreenshot> shot = request();
     if (!shot)
         return shot.error();
     hexopal::Status copied = copyScreenshotFile(shot->path, buffer);
@@ -71,7 +85,7 @@ hexopal::Status PortalScreen::grab(hexopal::Bitmap& buffer)
 
 hexopal::Status PortalScreen::grabDesktop(DesktopShot& shot)
 {
-    hexopal::Result<PortalScreenshot> answer = requestScreenshot(busNamed(connectionName_), limit_);
+    hexopal::Result<PortalScreenshot> answer = request();
     if (!answer)
         return answer.error();
     hexopal::Result<hexopal::Bitmap> picture = readWholeScreenshotFile(answer->path);

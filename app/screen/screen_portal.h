@@ -20,7 +20,14 @@ public:
     hexopal::Status grabDesktop(DesktopShot& shot) override;
     hexopal::Result<std::vector<Monitor>> monitors() override;
 
+    // Whether the desktop's portal draws the mouse pointer into its pictures. KDE Plasma's
+    // does, always, and offers no way to leave it out that works without a dialog;
+    // GNOME's and the wlroots one leave it out.
+    static bool drawsPointer();
+
 private:
+    hexopal::Result<PortalScreenshot> request();
+
     QString connectionName_;
     std::chrono::milliseconds limit_;
 };

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
+#include <QLabel>
 #include <QMenu>
 #include <QScreen>
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "drawing/bitmap_image.h"
 #include "screen/screen_grabber.h"
 #include "screen/screen_image.h"
+#include "screen/screen_portal.h"
 #include "screen/screen_window_hiding.h"
 #include "window/error_display.h"
 #include "window/pause.h"
@@ -43,6 +45,57 @@ std::optional<Monitor> monitorUnderPointer(const DesktopShot& shot, QScreen*& sc
     return Monitor{screen->name().toStdString(), {at(g.left()), at(g.top()), at(g.right() + 1), at(g.bottom() + 1)}};
 }
 
+// The status line while the desktop is asked for a screenshot; the text before comes
+// back after, unless another took its place meanwhile.
+class StatusWhileAsking {
+public:
+    explicit StatusWhileAsking(StatusLine& status) : status_(status), before_(status.label()->text())
+    {
+        status_.showNow(QString::fromLatin1(hexopal::kStatusAskingDesktop));
+        shown_ = status_.shownText();
+    }
+    ~StatusWhileAsking()
+    {
+        if (status_.shownText() == shown_)
+            status_.show(before_);
+    }
+    StatusWhileAsking(const StatusWhileAsking&) = delete;
+    StatusWhileAsking& operator=(const StatusWhileAsking&) = delete;
+
+private:
+    StatusLine& status_;
+    QString before_;
+    std::uint64_t shown_ = 0;
+};
+
+// Presses and keys that came while the portal was asked waited in the queue; each would
+// now run its command, a second Copy Screen among them, which on a desktop whose
+// question is still open costs another wait. They are dropped here.
+void dropInputOfTheWait()
+{
+    struct Dropper : QObject {
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::Shortcut:
+            case QEvent::Wheel:
+                return true;
+            default:
+                return false;
+            }
+        }
+    } dropper;
+    qApp->installEventFilter(&dropper);
+    QApplication::processEvents();
+    qApp->removeEventFilter(&dropper);
+}
+
 } // namespace
 
 ScreenMenu::ScreenMenu(TForm1& form, StatusLine& status) : form_(form), status_(status)
@@ -56,6 +109,12 @@ ScreenMenu::ScreenMenu(TForm1& form, StatusLine& status) : form_(form), status_(
 bool ScreenMenu::grabOutOfTheWay(const std::function<hexopal::Status()>& grab)
 {
     unwrap(ScreenGrabber.Connect());
+    const bool throughPortal = dynamic_cast<PortalScreen*>(ScreenGrabber.Screen()) != nullptr;
+    // The desktop may show its own question first (GNOME does, once): the status line
+    // says who is at work, for as long as the request is pending.
+    std::optional<StatusWhileAsking> asking;
+    if (throughPortal)
+        asking.emplace(status_);
     std::optional<WindowHiddenForGrab> hidden;
     if (form_.ui.CheckBox_hide->isChecked())
         hidden.emplace(form_, ScreenGrabber.Screen());
@@ -65,12 +124,20 @@ bool ScreenMenu::grabOutOfTheWay(const std::function<hexopal::Status()>& grab)
     hexopal::Status grabbed = grab();
     if (hidden)
         hidden->restore();
+    if (throughPortal)
+        dropInputOfTheWait();
+    asking.reset();
+    pointerNote_ = grabbed && throughPortal && PortalScreen::drawsPointer()
+        ? QString::fromLatin1(hexopal::kStatusPointerInPicture)
+        : QString();
     if (!grabbed && grabbed.error().kind == hexopal::ErrorKind::Cancelled) {
         // The user said no to the portal's question or the region: only a note of it.
         status_.show(QString::fromStdString(grabbed.error().message));
         return false;
     }
     unwrap(std::move(grabbed));
+    if (!pointerNote_.isEmpty())
+        status_.show(pointerNote_);
     return true;
 }
 
@@ -95,11 +162,14 @@ void ScreenMenu::takeScreenPart(const std::function<hexopal::Result<ScreenPart>(
     picture.setFillColour(fill);
     picture.setScreenOrigin(part->origin);
     form_.showNewPicture();
-    status_.show(QString::fromLatin1(hexopal::kStatusScreenCopied)
-                     .arg(width)
-                     .arg(height)
-                     .arg(part->origin.x)
-                     .arg(part->origin.y));
+    QString copied = QString::fromLatin1(hexopal::kStatusScreenCopied)
+                         .arg(width)
+                         .arg(height)
+                         .arg(part->origin.x)
+                         .arg(part->origin.y);
+    if (!pointerNote_.isEmpty())
+        copied += QLatin1Char(' ') + pointerNote_ + QLatin1Char('.');
+    status_.show(copied);
 }
 
 void ScreenMenu::copyWholeScreen()

@@ -4,6 +4,7 @@
 // Every grab of the window, Copy Screen's too, goes out of the window's way here.
 
 #include <QObject>
+#include <QString>
 #include <functional>
 #include <string>
 
@@ -29,7 +30,9 @@ public:
     // hides when "Hide on copy" says so, what lay under a closed menu is drawn again,
     // and after the pause the grab runs and the window comes back. A grab the user
     // cancelled is no error: the status line says so and the answer is false. Any
-    // other failure ends the handler as an error.
+    // other failure ends the handler as an error. Through the desktop portal the status
+    // line says that the desktop is at work while it is, input of the wait is dropped,
+    // and a picture that holds the pointer is said to.
     bool grabOutOfTheWay(const std::function<hexopal::Status()>& grab);
 
 private:
@@ -48,4 +51,6 @@ private:
     TForm1& form_;
     StatusLine& status_;
     QMenu* monitorMenu_ = nullptr; // Screen > Copy monitor
+    // Said after a grab whose picture holds the pointer (empty for the others).
+    QString pointerNote_;
 };

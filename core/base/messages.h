@@ -62,6 +62,21 @@ inline constexpr const char* kNoPortal =
 inline constexpr const char* kNoScreenshotPortal = "The desktop portal here offers no screenshots";
 inline constexpr const char* kScreenshotRefused = "The desktop portal refused to take a screenshot";
 inline constexpr const char* kPortalTooSlow = "The desktop portal did not answer in time";
+// A request the portal left unanswered: its own dialog gives up after about 25 seconds
+// without a word, while the desktop may still show it.
+inline constexpr const char* kPortalUnanswered =
+    "The desktop portal did not answer within %s seconds. Its dialog may still be open: answer it, then copy "
+    "again";
+// The permission store keeps a Deny for programs outside a sandbox (app id ""): every
+// later request is refused at once.
+inline constexpr const char* kScreenshotDenied =
+    "The desktop portal refused to take a screenshot: screenshots were denied to Hexopal once, and the desktop "
+    "keeps that answer. Allow them again with this command (package flatpak): flatpak permission-set screenshot "
+    "screenshot \"\" yes";
+// A portal that saves into the Pictures folder answers "cancelled" when there is none.
+inline constexpr const char* kScreenshotNoPictures =
+    "The desktop cancelled the screenshot, not you: it saves screenshots into the Pictures folder %s, which "
+    "does not exist. Create it, then copy again";
 inline constexpr const char* kNoScreenshotFile = "The desktop portal sent no screenshot file";
 inline constexpr const char* kPortalFailed = "The desktop portal failed: %s";
 inline constexpr const char* kScreenshotUnreadable = "Cannot read the screenshot file %s from the desktop portal";
@@ -71,8 +86,16 @@ inline constexpr const char* kScreenshotNotPng = "The screenshot file %s from th
 inline constexpr const char* kStatusReady = "Ready";
 inline constexpr const char* kStatusTestFor = "Start Test FOR...";
 inline constexpr const char* kStatusSavedTo = "Ok save to "; // followed by the file name
-// The user cancelled the desktop portal's screenshot: a note, not an error.
-inline constexpr const char* kScreenshotCancelled = "Screen capture cancelled";
+// The desktop portal's screenshot was cancelled, by the user or by the desktop itself
+// (the answer does not say which): a note, not an error.
+inline constexpr const char* kScreenshotCancelled = "Screen capture cancelled, by you or by the desktop";
+// After a grab through a portal that draws the mouse pointer into its picture (KDE Plasma).
+inline constexpr const char* kStatusPointerInPicture =
+    "The desktop drew the mouse pointer into the picture: where it rested, the picture shows the pointer, not "
+    "the screen";
+// While a request to the desktop portal is pending.
+inline constexpr const char* kStatusAskingDesktop =
+    "Waiting for the desktop to take the screenshot; it may ask you first whether Hexopal may take screenshots";
 
 // The picture window and the search of the whole picture.
 inline constexpr const char* kPictureWindowTitle = "Hexopal - whole picture";

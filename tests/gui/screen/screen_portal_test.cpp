@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <cstring>
 
@@ -21,6 +22,7 @@
 #include "screen/screenshot_file.h"
 #include "support/form_fixture.h"
 #include "support/portal_fake.h"
+#include "support/scoped_env.h"
 
 using hexopal::Bitmap;
 using hexopal::TColor;
@@ -71,6 +73,7 @@ protected:
             GTEST_SKIP() << bus_.missing().toStdString();
         client_ = std::make_unique<QDBusConnection>(bus_.connect(QStringLiteral("client")));
         ASSERT_TRUE(client_->isConnected());
+        ASSERT_TRUE(QDir(home_.path()).mkdir(QStringLiteral("Pictures")));
         buffer_.fill({0, 0, 1024, 768}, kKept);
     }
     void TearDown() override
@@ -89,6 +92,10 @@ protected:
 
     PrivateBus bus_;
     std::unique_ptr<QDBusConnection> client_;
+    // A home with a Pictures folder and no folders of its own named elsewhere.
+    QTemporaryDir home_;
+    ScopedEnv homeEnv_{"HOME", home_.path().toLocal8Bit().constData()};
+    ScopedEnv configEnv_{"XDG_CONFIG_HOME", home_.path().toLocal8Bit().constData()};
     QTemporaryDir folder_;
     Bitmap buffer_ = Bitmap::create(1024, 768, hexopal::PixelFormat::Bits24).value();
 };
@@ -108,7 +115,7 @@ TEST_F(PortalGrab, EveryFailureNamesItsReasonAndLeavesTheBuffer)
     const Case cases[] = {
         {"no portal on the bus", false, {}, hexopal::kNoPortal},
         {"a portal without Screenshot", true, FakePortal::Answer::noScreenshot(), hexopal::kNoScreenshotPortal},
-        {"cancelled by the user", true, FakePortal::Answer::withCode(1), hexopal::kScreenshotCancelled},
+        {"cancelled by the user or the desktop", true, FakePortal::Answer::withCode(1), hexopal::kScreenshotCancelled},
         {"refused", true, FakePortal::Answer::withCode(2), hexopal::kScreenshotRefused},
         {"another refusal", true, FakePortal::Answer::withCode(3), hexopal::kScreenshotRefused},
         {"no uri", true, FakePortal::Answer::withCode(0), hexopal::kNoScreenshotFile},
@@ -147,6 +154,31 @@ TEST_F(PortalGrab, EveryFailureNamesItsReasonAndLeavesTheBuffer)
     EXPECT_FALSE(QFile::exists(notPng));
     EXPECT_FALSE(QFile::exists(damaged));
     EXPECT_FALSE(QFile::exists(cutShort));
+}
+
+// "Cancelled" is all a portal says, also when it could not save the picture (KDE Plasma's
+// without a Pictures folder): that cause is named, and the user is not blamed.
+TEST_F(PortalGrab, ACancelNamesAMissingPicturesFolder)
+{
+    FakePortal portal(bus_, FakePortal::Answer::withCode(1));
+    const QString pictures = home_.filePath(QStringLiteral("Pictures"));
+    ASSERT_TRUE(QDir(pictures).removeRecursively());
+    hexopal::Status status = grab();
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.error().message, hexopal::formatMessage(hexopal::kScreenshotNoPictures, pictures.toStdString()));
+    EXPECT_NE(status.error().kind, hexopal::ErrorKind::Cancelled);
+    // A Pictures folder named in the user's folder list is the one looked for.
+    const QString chosen = home_.filePath(QStringLiteral("Bilder"));
+    QFile dirs(home_.filePath(QStringLiteral("user-dirs.dirs")));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+    dirs.close();
+    status = grab();
+    EXPECT_EQ(status.error().message, hexopal::formatMessage(hexopal::kScreenshotNoPictures, chosen.toStdString()));
+    ASSERT_TRUE(QDir(home_.path()).mkdir(QStringLiteral("Bilder")));
+    status = grab();
+    EXPECT_EQ(status.error().message, hexopal::kScreenshotCancelled);
+    EXPECT_EQ(status.error().kind, hexopal::ErrorKind::Cancelled);
 }
 
 TEST_F(PortalGrab, TheRequestIsNotInteractiveAndAnsweredOnItsOwnPath)
@@ -221,7 +253,8 @@ TEST_F(PortalGrab, NoAnswerInTimeGivesUpAndALateFileIsRemoved)
     const hexopal::Status status = grab(kQuickLimit);
     EXPECT_GE(timer.elapsed(), kQuickLimit.count() - 20);
     ASSERT_FALSE(status.ok());
-    EXPECT_EQ(status.error().message, hexopal::kPortalTooSlow);
+    // The limit in whole seconds, rounded up.
+    EXPECT_EQ(status.error().message, hexopal::formatMessage(hexopal::kPortalUnanswered, "1"));
     EXPECT_TRUE(allPixels(buffer_, kKept));
 
     portal.respondNow();
@@ -257,6 +290,7 @@ protected:
             GTEST_SKIP() << bus_.missing().toStdString();
         FormTest::SetUp();
         client_ = bus_.connect(QStringLiteral("client")).name();
+        ASSERT_TRUE(QDir(home_.path()).mkdir(QStringLiteral("Pictures")));
         ScreenGrabber.ReadWith(std::make_unique<PortalScreen>(client_, kQuickLimit));
         form->show();
     }
@@ -274,6 +308,9 @@ protected:
 
     PrivateBus bus_;
     QString client_;
+    QTemporaryDir home_;
+    ScopedEnv homeEnv_{"HOME", home_.path().toLocal8Bit().constData()};
+    ScopedEnv configEnv_{"XDG_CONFIG_HOME", home_.path().toLocal8Bit().constData()};
 };
 
 TEST_F(PortalCopyScreen, FailuresShowTheMessageAndLeaveThePicture)
@@ -291,7 +328,9 @@ TEST_F(PortalCopyScreen, FailuresShowTheMessageAndLeaveThePicture)
          "Screen capture on Wayland needs the desktop portal (xdg-desktop-portal), and none answers."},
         {"no Screenshot", true, FakePortal::Answer::noScreenshot(), "The desktop portal here offers no screenshots."},
         {"refused", true, FakePortal::Answer::withCode(2), "The desktop portal refused to take a screenshot."},
-        {"no answer", true, FakePortal::Answer::never(), "The desktop portal did not answer in time."},
+        {"no answer", true, FakePortal::Answer::never(),
+         "The desktop portal did not answer within 1 seconds. Its dialog may still be open: answer it, then copy "
+         "again."},
     };
     for (bool hide : {false, true})
         for (const auto& c : cases) {
@@ -320,9 +359,38 @@ TEST_F(PortalCopyScreen, ACancelIsNotedInTheStatusLineOnly)
     FakePortal portal(bus_, FakePortal::Answer::withCode(1));
     const std::uint64_t revision = form->picture().revision();
     EXPECT_TRUE(copyScreen(true).empty());
-    EXPECT_EQ(form->statusText()->text(), QStringLiteral("Screen capture cancelled"));
+    EXPECT_EQ(form->statusText()->text(), QStringLiteral("Screen capture cancelled, by you or by the desktop"));
     EXPECT_EQ(form->picture().revision(), revision);
     EXPECT_TRUE(form->isVisible());
+}
+
+// While the request is pending the status line says that the desktop is at work (and
+// may ask); the text before comes back after the answer.
+TEST_F(PortalCopyScreen, TheStatusLineSaysThatTheDesktopIsAskedWhileItIs)
+{
+    QTemporaryDir folder;
+    const QString out = folder.filePath("out.png");
+    for (const bool answers : {true, false}) {
+        SCOPED_TRACE(answers ? "answered" : "unanswered");
+        QString whileAsked;
+        // Read as the answer goes out, or while none comes.
+        FakePortal portal(bus_,
+                          answers ? FakePortal::Answer::file(QUrl::fromLocalFile(out).toString(),
+                                                             [&] {
+                                                                 whileAsked = form->statusText()->text();
+                                                                 writeScreen(out, 1280, 1024);
+                                                             })
+                                  : FakePortal::Answer::never());
+        QTimer reader;
+        QObject::connect(&reader, &QTimer::timeout, [&] {
+            if (portal.requests() > 0 && whileAsked.isEmpty())
+                whileAsked = form->statusText()->text();
+        });
+        reader.start(5);
+        copyScreen(false);
+        EXPECT_EQ(whileAsked, QLatin1String(hexopal::kStatusAskingDesktop));
+        EXPECT_EQ(form->statusText()->text(), QStringLiteral("Ready"));
+    }
 }
 
 TEST_F(PortalCopyScreen, ThePictureBecomesThePortalsScreen)

@@ -10,12 +10,14 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include "screen/screen_grabber.h"
 #include "screen/screen_portal.h"
 #include "support/form_fixture.h"
 #include "support/portal_fake.h"
 #include "support/wayland_session.h"
+#include "window/pause.h"
 
 using hexopal::Bitmap;
 
@@ -286,5 +288,54 @@ TEST(WaylandPortalWait, InputWaitsUntilTheAnswer)
     EXPECT_EQ(edit.text(), QString()) << "a key reached the window during the wait";
     EXPECT_TRUE(QTest::qWaitFor([&] { return edit.text() == QStringLiteral("abc"); }, 5000))
         << edit.text().toStdString();
+    QDBusConnection::disconnectFromBus(client);
+}
+
+// A press of Copy Screen while the portal is asked waits in the queue; it must not send
+// a second request once the first has ended (on a desktop whose question is still open,
+// that would cost another wait).
+TEST(WaylandPortalWait, APressDuringTheWaitSendsNoSecondRequest)
+{
+    if (const std::string why = waylandSessionMissing("wayland"); !why.empty())
+        GTEST_SKIP() << why;
+    if (QStandardPaths::findExecutable(QStringLiteral("wtype")).isEmpty())
+        GTEST_SKIP() << "wtype is not installed (package wtype)";
+    PrivateBus bus;
+    if (!bus.missing().isEmpty())
+        GTEST_SKIP() << bus.missing().toStdString();
+    FakePortal portal(bus, FakePortal::Answer::never());
+    const QString client = bus.connect(QStringLiteral("client")).name();
+    const PauseFunction previousPause = setPauseFunction([](std::chrono::milliseconds) {});
+    {
+        TForm1 form;
+        ScreenGrabber.ReadWith(std::make_unique<PortalScreen>(client, std::chrono::milliseconds(1500)));
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == form.windowHandle(); }, 5000));
+        form.ui.Button1->setFocus();
+        ASSERT_TRUE(swaymsg({QStringLiteral("input type:keyboard repeat_rate 0")}));
+        // The space bar presses the focused button: typed once the request is out.
+        QProcess wtype;
+        bool started = false;
+        bool typedDuringTheWait = false;
+        QTimer typer;
+        QObject::connect(&typer, &QTimer::timeout, [&] {
+            if (portal.requests() == 1 && !started) {
+                started = true;
+                wtype.start(QStringLiteral("wtype"), {QStringLiteral("-k"), QStringLiteral("space")});
+            }
+            typedDuringTheWait = typedDuringTheWait || (started && wtype.state() == QProcess::NotRunning);
+        });
+        typer.start(20);
+        const auto shown = collectMessages([&] { form.ui.Button1->click(); });
+        typer.stop();
+        ASSERT_TRUE(typedDuringTheWait) << "the key was not typed while the portal was asked";
+        EXPECT_EQ(shown.size(), 1u);
+        // Whatever input is still queued runs now: it shows no second message and sends nothing.
+        EXPECT_TRUE(collectMessages([] { QCoreApplication::processEvents(); }).empty());
+        EXPECT_EQ(portal.requests(), 1) << "the press made during the wait sent another request";
+        ScreenGrabber.ReadWith(nullptr);
+    }
+    setPauseFunction(previousPause);
     QDBusConnection::disconnectFromBus(client);
 }
