@@ -25,6 +25,7 @@
 #include "window/clipboard.h"
 #include "window/clipboard_picture.h"
 #include "window/error_display.h"
+#include "window/patch_tests.h"
 #include "window/status_line.h"
 #include "window/tform1.h"
 #include "window/whole_picture.h"
@@ -146,6 +147,9 @@ void CheckMenu::stepToMatch(bool forward)
     const QRectF at = form_.image()->pictureToView(QRectF(to->x, to->y, 1, 1));
     form_.scrollBox()->ensureVisible(static_cast<int>(at.center().x()), static_cast<int>(at.center().y()), 40, 40);
     const bool strict = overlay->strict.passes(*to);
+    const char* note = overlay->walkNote != nullptr ? overlay->walkNote
+        : strict                                    ? hexopal::kMatchStrictPasses
+                                                    : hexopal::kMatchStrictFails;
     const QString shown = outsideImage1(*to) ? u' ' + text(hexopal::kShownInPictureWindow) : QString();
     if (!shown.isEmpty())
         wholePicture_.showPoint(*to);
@@ -154,7 +158,7 @@ void CheckMenu::stepToMatch(bool forward)
                          .arg(overlay->copied.count())
                          .arg(to->x)
                          .arg(to->y)
-                         .arg(text(strict ? hexopal::kMatchStrictPasses : hexopal::kMatchStrictFails))
+                         .arg(text(note))
                      + shown);
 }
 
@@ -230,8 +234,9 @@ void CheckMenu::checkAgainst(const hexopal::PointPattern& pattern, const hexopal
 
 void CheckMenu::checkAgainstPicture()
 {
-    const auto pattern = pickedPatternOrAsk();
-    if (!pattern)
+    const std::optional<hexopal::PatchTest> patch = form_.patchTests().currentTest();
+    const auto pattern = patch ? std::nullopt : pickedPatternOrAsk();
+    if (!patch && !pattern)
         return;
     const std::optional<QString> name = form_.OpenPictureDialog1()->execute();
     if (!name || !QFileInfo::exists(*name))
@@ -240,16 +245,37 @@ void CheckMenu::checkAgainstPicture()
     auto loaded = unwrap(hexopal::readPictureFile(QFile::encodeName(*name).toStdString(), checkGraphicDrawable));
     if (auto* graphic = std::get_if<hexopal::Graphic>(&loaded))
         loaded = unwrap(rasteriseGraphic(*graphic));
-    checkAgainst(*pattern, std::get<hexopal::Bitmap>(loaded), QFileInfo(*name).fileName());
+    const hexopal::Bitmap& other = std::get<hexopal::Bitmap>(loaded);
+    if (patch)
+        form_.patchTests().checkAgainst(*patch, other, QFileInfo(*name).fileName());
+    else
+        checkAgainst(*pattern, other, QFileInfo(*name).fileName());
 }
 
 void CheckMenu::checkAgainstClipboard()
 {
-    const auto pattern = pickedPatternOrAsk();
-    if (!pattern)
+    const std::optional<hexopal::PatchTest> patch = form_.patchTests().currentTest();
+    const auto pattern = patch ? std::nullopt : pickedPatternOrAsk();
+    if (!patch && !pattern)
         return;
     const hexopal::Bitmap other = unwrap(bitmapOfMimeData(QGuiApplication::clipboard()->mimeData()));
-    checkAgainst(*pattern, other, text(hexopal::kClipboardsPicture));
+    if (patch)
+        form_.patchTests().checkAgainst(*patch, other, text(hexopal::kClipboardsPicture));
+    else
+        checkAgainst(*pattern, other, text(hexopal::kClipboardsPicture));
+}
+
+void CheckMenu::showMatches(hexopal::TestMatches matches, const QString& statusText, const char* walkNote)
+{
+    auto overlay = std::make_shared<CheckOverlay>();
+    overlay->pictureRevision = form_.picture().revision();
+    overlay->strict = matches;
+    overlay->copied = std::move(matches);
+    overlay->walkNote = walkNote;
+    results_ = std::move(overlay);
+    wholePicture_.setCheckMarks(results_);
+    form_.ui.Image1->setCheckOverlay(results_);
+    showResultStatus(statusText);
 }
 
 void CheckMenu::showMarks() { form_.ui.Image1->setMarksShown(form_.ui.ActionShowMarks->isChecked()); }

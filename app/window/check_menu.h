@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "check/match_set.h"
 #include "check/point_pattern.h"
 
 class StatusLine;
@@ -43,6 +44,9 @@ public:
     void checkAgainstPicture();
     void checkAgainstClipboard();
     void showMarks();
+    // Marks the places where another kind of test matches (a patch test's), with its
+    // status text, for Next and Previous match; the walk says the note at each place.
+    void showMatches(hexopal::TestMatches matches, const QString& statusText, const char* walkNote);
 
     int tolerance() const { return tolerance_; }
     // The test of the pick as the Check menu checks it and copies it, or none before a

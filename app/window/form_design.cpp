@@ -5,6 +5,7 @@
 #include "base/messages.h"
 #include "window/check_menu.h"
 #include "window/form_ui_binding.h"
+#include "window/patch_tests.h"
 #include "window/screen_menu.h"
 #include "window/test_files.h"
 #include "window/tform1.h"
@@ -17,12 +18,14 @@ using U = FormUi;
 using C = CheckMenu;
 using S = ScreenMenu;
 using T = TestFiles;
+using P = PatchTests;
 using W = WholePicture;
 using namespace hexopal; // the captions and tips of the commands beyond the design
 constexpr auto check = &TForm1::checkMenu;
 constexpr auto screen = &TForm1::screenMenu;
 constexpr auto whole = &TForm1::wholePicture;
 constexpr auto tests = &TForm1::testFiles;
+constexpr auto patches = &TForm1::patchTests;
 
 // clang-format off
 const ControlSpec kControls[] = {
@@ -199,11 +202,16 @@ const ActionSpec kActions[] = {
     // Tests saved as files, for the command line where the automation runs.
     {"ActionOpenTest", &U::ActionOpenTest, kOpenTestCaption, "", on<tests, &T::openTest>, kOpenTestTip},
     {"ActionSaveTest", &U::ActionSaveTest, kSaveTestCaption, "", on<tests, &T::saveTest>, kSaveTestTip},
+    // Patch tests: the smallest patch found only at its place, its code and its files.
+    {"ActionPatchTest", &U::ActionPatchTest, kPatchTestCaption, "Ctrl+Shift+U", on<patches, &P::patchTest>,
+     kPatchTestTip},
+    {"ActionSavePatch", &U::ActionSavePatch, kSavePatchCaption, "", on<patches, &P::savePatch>, kSavePatchTip},
 };
 
 const MenuItemSpec kFileItems[] = {
     {"Openimage1", &U::ActionOpen}, {"Saveimage1", &U::ActionSave},  {"N6", nullptr},
-    {"OpenTest1", &U::ActionOpenTest}, {"SaveTest1", &U::ActionSaveTest}, {"N2", nullptr}, {"Exit1", &U::ActionExit}};
+    {"OpenTest1", &U::ActionOpenTest}, {"SaveTest1", &U::ActionSaveTest}, {"SavePatch1", &U::ActionSavePatch},
+    {"N2", nullptr}, {"Exit1", &U::ActionExit}};
 const MenuItemSpec kEditItems[] = {{"Undo1", &U::EditUndo1}, {"N1", nullptr}, {"Cut1", &U::EditCut1},
                                    {"Copy1", &U::EditCopy1}, {"SelectAll1", &U::EditSelectAll1}};
 const MenuItemSpec kScreenItems[] = {
@@ -216,7 +224,8 @@ const MenuItemSpec kCheckItems[] = {
     {"StrictAutoHotkey1", &U::ActionStrictAutoHotkey}, {"NinePoints1", &U::ActionNinePoints},
     {"StrictPyautogui1", &U::ActionStrictPyautogui},  {"N5", nullptr},
     {"Tolerance1", &U::ActionTolerance},              {"CheckAgainstPicture1", &U::ActionCheckAgainstPicture},
-    {"CheckAgainstClipboard1", &U::ActionCheckAgainstClipboard}, {"ShowMarks1", &U::ActionShowMarks}};
+    {"CheckAgainstClipboard1", &U::ActionCheckAgainstClipboard}, {"ShowMarks1", &U::ActionShowMarks},
+    {"N7", nullptr},                                  {"PatchTest1", &U::ActionPatchTest}};
 const MenuItemSpec kViewItems[] = {
     {"PictureWindow1", &U::ActionPictureWindow}, {"FindInWholePicture1", &U::ActionFindInWholePicture}};
 const MenuItemSpec kHelpItems[] = {{"Contents1", &U::ActionContents}, {"N3", nullptr}, {"About1", &U::ActionAbout}};

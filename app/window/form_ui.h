@@ -159,6 +159,8 @@ struct FormUi {
     QAction* ActionCopyRegion = nullptr;
     QAction* ActionOpenTest = nullptr;
     QAction* ActionSaveTest = nullptr;
+    QAction* ActionPatchTest = nullptr;
+    QAction* ActionSavePatch = nullptr;
     // The desktop extras' actions.
     QAction* EditPastePicture = nullptr;
     QAction* EditCopyHex = nullptr;

@@ -26,6 +26,7 @@
 #include "window/desktop_extras.h"
 #include "window/error_display.h"
 #include "window/form_design.h"
+#include "window/patch_tests.h"
 #include "window/screen_menu.h"
 #include "window/status_line.h"
 #include "window/status_text.h"
@@ -86,6 +87,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     screenMenu_ = std::make_unique<ScreenMenu>(*this, *statusLine_);
     desktopExtras_ = std::make_unique<DesktopExtras>(*this);
     testFiles_ = std::make_unique<TestFiles>(*this, *statusLine_);
+    patchTests_ = std::make_unique<PatchTests>(*this, *statusLine_);
     describeControls();
     orderTabs();
 

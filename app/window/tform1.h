@@ -2,7 +2,8 @@
 // Form1: the main window with every control of its design, its menus and actions, the
 // design's handlers (one file per subsystem, form_*.cpp) and the program's globals.
 // Each feature beyond the design is a class of its own that the form owns: the Check
-// menu, the Screen menu, the whole picture in its own window, and the desktop extras.
+// menu, the Screen menu, the whole picture in its own window, the desktop extras, test
+// files and patch tests.
 
 #include <QMainWindow>
 #include <cstdint>
@@ -24,6 +25,7 @@ class ColourDialog;
 class PictureDialog;
 class CheckMenu;
 class DesktopExtras;
+class PatchTests;
 class ScreenMenu;
 class StatusLine;
 class TestFiles;
@@ -64,6 +66,7 @@ public:
     WholePicture& wholePicture() { return *wholePicture_; }
     DesktopExtras& desktopExtras() { return *desktopExtras_; }
     TestFiles& testFiles() { return *testFiles_; }
+    PatchTests& patchTests() { return *patchTests_; }
 
     // Point pick and neighbourhood grid.
     void Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int X, int Y);
@@ -158,4 +161,5 @@ private:
     std::unique_ptr<ScreenMenu> screenMenu_;
     std::unique_ptr<DesktopExtras> desktopExtras_;
     std::unique_ptr<TestFiles> testFiles_;
+    std::unique_ptr<PatchTests> patchTests_;
 };

@@ -309,6 +309,60 @@ inline constexpr const char* kNoCorrelation =
 // Save patch...: the patch's file name, then why it was not written.
 inline constexpr const char* kPatchNotSaved = "Cannot save the patch file %s";
 
+// Check > Patch test and its panel: the smallest patch around the pick that is found only
+// at its place, for each kind of match, with what copies and saves it.
+inline constexpr const char* kPatchTestCaption = "Patch test";
+inline constexpr const char* kPatchTestTip =
+    "Find the smallest patch around the picked point that matches only at its place: exactly, within the "
+    "tolerance and by correlation";
+inline constexpr const char* kSavePatchCaption = "Save patch...";
+inline constexpr const char* kSavePatchTip =
+    "Save the patches of the last patch test as PNG files, under the names their copied code uses, into a folder";
+inline constexpr const char* kSavePatchTitle = "Save patch into folder";
+inline constexpr const char* kPatchPanelTitle = "Hexopal - patch test";
+inline constexpr const char* kPatchKindExact = "Exact";
+inline constexpr const char* kPatchKindTolerant = "Within tolerance %1";
+inline constexpr const char* kPatchKindCorrelation = "Correlation";
+inline constexpr const char* kPatchCopyPyautogui = "Copy pyautogui";
+inline constexpr const char* kPatchCopyOpenCv = "Copy OpenCV (Python)";
+inline constexpr const char* kPatchCopyAutoHotkey = "Copy AutoHotkey";
+inline constexpr const char* kPatchCopyCpp = "Copy C++";
+inline constexpr const char* kPatchSaveTest = "Save test...";
+inline constexpr const char* kPatchSavePatches = "Save patch...";
+// Each kind's line: its name, then what was found.
+inline constexpr const char* kPatchLine = "%1: %2";
+// The patch's size and where the point lies in it: x, y, width, height.
+inline constexpr const char* kPatchSize = "point at %1, %2 of %3 x %4";
+inline constexpr const char* kPatchClipped = " (clipped at the picture's edge)";
+inline constexpr const char* kPatchNoneUnique = "none up to 65 x 65 is found only here";
+inline constexpr const char* kPatchNoneClear = "none up to 65 x 65 stands clear (at 65 x 65: %1)";
+inline constexpr const char* kPatchFlat = "the patch is flat, unfit for correlation";
+// Correlation: the score here, the best elsewhere and its place, the margin, the confidence.
+inline constexpr const char* kPatchScores = "score %1 here, best elsewhere %2 at X %3, Y %4, margin %5; confidence=%6";
+inline constexpr const char* kPatchScoresAlone = "score %1 here, no other place; confidence=%2";
+inline constexpr const char* kPatchCorrelating = "correlating...";
+inline constexpr const char* kPatchCorrelationDropped = "not worked out: the pick or the picture changed meanwhile";
+inline constexpr const char* kPatchWorking = "Patch test: %1; correlation is being worked out...";
+inline constexpr const char* kPatchStatus = "Patch test: %1."; // the kinds' lines joined by "; "
+inline constexpr const char* kPatchNoTest = "No patch test of this picture: run Patch test (Ctrl+Shift+U) first.";
+inline constexpr const char* kPatchCopied = "Patch test (%1, %2)"; // form, kind; then " copied to the clipboard."
+// Save patch...: how many files and the folder.
+inline constexpr const char* kPatchesSaved = "Patch files saved into %2: %1.";
+inline constexpr const char* kPatchTestSaved = "Patch test (%1) saved to %2.";
+// The marks of one kind: its name, how many places, whether the pick is one of them.
+inline constexpr const char* kPatchMatches = "Patch test (%1) matches at %2%3. F3 steps through them.";
+inline constexpr const char* kPatchOnePlace = "1 place";
+inline constexpr const char* kPatchPlaces = "%1 places"; // any other count
+inline constexpr const char* kPatchMatchesOnce = "Patch test (%1) matches only at its place.";
+inline constexpr const char* kPatchAtPick = ", its own among them";
+inline constexpr const char* kPatchNotAtPick = ", not at its own";
+// After "Match i of n at X, Y" when walking a patch test's places.
+inline constexpr const char* kPatchWalkNote = ": a place of the patch test.";
+// Check against picture with a patch test shown: the source, the kind, the count, whether
+// it matches at its place, the first places.
+inline constexpr const char* kPatchAgainst = "Against %1: patch test (%2) matches at %3%4%5";
+inline constexpr const char* kPatchAgainstFirst = ": %1.";
+
 } // namespace hexopal
 // A patch test that cannot be checked: the test file's name, then the cause.
 inline constexpr const char* kCannotCheckPatch = "Cannot check the patch test %s";

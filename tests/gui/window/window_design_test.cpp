@@ -202,8 +202,9 @@ TEST_F(WindowDesign, MenusHoldTheirActionsInOrder)
         std::vector<QString> captions; // "-" for a separator
     };
     const Item expected[] = {
-        // The designed items in their order; the test files between the pictures and Exit.
-        {"File", {"Open image...", "Save image...", "-", "Open test...", "Save test...", "-", "E&xit"}},
+        // The designed items in their order; the test files and patches between the pictures and Exit.
+        {"File",
+         {"Open image...", "Save image...", "-", "Open test...", "Save test...", "Save patch...", "-", "E&xit"}},
         // The designed items, then the desktop extras below a separator.
         {"Edit",
          {"&Undo", "-", "Cu&t", "&Copy", "Select &All", "-", "&Paste picture", "Copy colour as #RRGGBB",
@@ -214,7 +215,8 @@ TEST_F(WindowDesign, MenusHoldTheirActionsInOrder)
         {"&Check",
          {"Check test", "Next match", "Previous match", "-", "Copy strict test (C++)", "Copy strict test (Python)",
           "Copy strict test (AutoHotkey)", "Copy the nine points as data", "Copy strict test (pyautogui)", "-",
-          "Tolerance...", "Check against picture...", "Check against clipboard picture", "Show marks"}},
+          "Tolerance...", "Check against picture...", "Check against clipboard picture", "Show marks", "-",
+          "Patch test"}},
         // The whole picture, beyond what Image1 shows; it moves no control either.
         {"&View", {"Picture window", "Find in whole picture"}},
         {"&Help", {"&Contents", "-", "&About"}},
