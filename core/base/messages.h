@@ -302,6 +302,10 @@ inline constexpr const char* kCannotReadFolder = "Cannot read folder %s";
 inline constexpr const char* kNoPicturesInFolder = "Folder %s holds no BMP or PNG pictures";
 inline constexpr const char* kCaptureNotPixels =
     "%s is an icon or metafile: the command line checks BMP and PNG captures, whose pixels need no drawing";
+// A patch test that cannot be checked: the test file's name, then the cause.
+inline constexpr const char* kCannotCheckPatch = "Cannot check the patch test %s";
+inline constexpr const char* kFlatPatch = "Its patch is flat: red, green or blue is the same in every pixel, and "
+                                          "correlation scores such a patch the same everywhere";
 
 // Patch tests.
 inline constexpr const char* kNoCorrelation =
@@ -364,7 +368,3 @@ inline constexpr const char* kPatchAgainst = "Against %1: patch test (%2) matche
 inline constexpr const char* kPatchAgainstFirst = ": %1.";
 
 } // namespace hexopal
-// A patch test that cannot be checked: the test file's name, then the cause.
-inline constexpr const char* kCannotCheckPatch = "Cannot check the patch test %s";
-inline constexpr const char* kFlatPatch = "Its patch is flat: red, green or blue is the same in every pixel, and "
-                                          "correlation scores such a patch the same everywhere";
