@@ -1,5 +1,6 @@
 #include "dialogs/patch_test_panel.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -23,6 +24,9 @@ PatchTestPanel::PatchTestPanel(QWidget* parent) : QWidget(parent, Qt::Tool)
 {
     setObjectName(QStringLiteral("PatchTestPanel"));
     setWindowTitle(text(hexopal::kPatchPanelTitle));
+    // A window of its own: the plain window colours, not the main window's controls'.
+    setPalette(QApplication::palette());
+    setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
     summary_ = new QLabel(this);
     summary_->setObjectName(QStringLiteral("PatchSummary"));
@@ -52,7 +56,11 @@ PatchTestPanel::PatchTestPanel(QWidget* parent) : QWidget(parent, Qt::Tool)
     layout->addLayout(buttons);
 }
 
-void PatchTestPanel::setSummary(const QString& text) { summary_->setText(text); }
+void PatchTestPanel::setSummary(const QString& text)
+{
+    summary_->setText(text);
+    adjustSize(); // as tall as the lines need
+}
 
 QString PatchTestPanel::summary() const { return summary_->text(); }
 
