@@ -64,6 +64,17 @@ Bitmap noise(int width, int height)
     return b;
 }
 
+// The command line's exit status for one test against one capture: 0 when the test
+// passes at its place alone, 1 when not.
+int checkedByTheCommandLine(const std::string& test, const std::string& capture)
+{
+    QProcess cli;
+    cli.start(
+        QStringLiteral(HEXOPAL_CLI),
+        {"check", QString::fromStdString(test), "--against", QString::fromStdString(capture), "--expect", "unique"});
+    return cli.waitForFinished(60000) && cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
+}
+
 class X11PatchTests : public FormTest {
 protected:
     void SetUp() override
@@ -223,6 +234,13 @@ TEST_F(X11PatchTests, CopiesReadByAnotherProgramAndSavedFiles)
     const auto read = readSavedTest(file);
     ASSERT_TRUE(read) << read.error().message;
     EXPECT_EQ(std::get<PatchTest>(*read), correlated);
+    // The command line checks it: unique on the picture, absent where its place moved.
+    const std::string same = folder.file("same.png");
+    const std::string moved = folder.file("moved.png");
+    ASSERT_TRUE(imageOfBitmap(scene()).save(QString::fromStdString(same), "PNG"));
+    ASSERT_TRUE(imageOfBitmap(scene(10)).save(QString::fromStdString(moved), "PNG"));
+    EXPECT_EQ(checkedByTheCommandLine(file, same), 0);
+    EXPECT_EQ(checkedByTheCommandLine(file, moved), 1);
     // A folder that cannot be written: the error names the file.
     const auto shown = collectMessages(
         [&] { runHandler(form.get(), [&] { patches().savePatchesInto(into + "/missing"); }); });
