@@ -25,16 +25,14 @@ bool overlapsByMoreThanHalf(const Patch& patch, Point a, Point b)
     return across > 0 && down > 0 && 2 * across * down > std::int64_t{patch.width} * patch.height;
 }
 
-Result<TestMatches> findCorrelated(const Bitmap& picture, const Patch& patch, double confidence)
+TestMatches placesAbove(const ScoreMap& scores, const Patch& patch, std::int32_t width, std::int32_t height,
+                        double confidence)
 {
-    auto scores = correlationScores(picture, patch);
-    if (!scores)
-        return scores.error();
-    TestMatches matches(picture.width(), picture.height());
-    for (std::int32_t y = 0; y < scores->height; ++y) {
+    TestMatches matches(width, height);
+    for (std::int32_t y = 0; y < scores.height; ++y) {
         auto row = matches.row(y + patch.point.y);
-        for (std::int32_t x = 0; x < scores->width; ++x)
-            if (scores->at(x, y) > confidence) {
+        for (std::int32_t x = 0; x < scores.width; ++x)
+            if (scores.at(x, y) > confidence) {
                 const std::int32_t px = x + patch.point.x;
                 row[px / 64] |= std::uint64_t{1} << (px % 64);
             }
@@ -43,26 +41,25 @@ Result<TestMatches> findCorrelated(const Bitmap& picture, const Patch& patch, do
     return matches;
 }
 
-namespace {
-
-// The largest score of the map at places that do not overlap the own place by more
-// than half; -1 and the own place when there is none.
-std::pair<float, Point> bestApart(const ScoreMap& scores, const Patch& patch, Point own)
+Result<TestMatches> findCorrelated(const Bitmap& picture, const Patch& patch, double confidence)
 {
-    float best = -1.0f;
-    Point where = own;
+    auto scores = correlationScores(picture, patch);
+    if (!scores)
+        return scores.error();
+    return placesAbove(*scores, patch, picture.width(), picture.height(), confidence);
+}
+
+std::optional<BestApart> bestApartFrom(const ScoreMap& scores, const Patch& patch, Point ownCorner)
+{
+    std::optional<BestApart> best;
     for (std::int32_t y = 0; y < scores.height; ++y)
         for (std::int32_t x = 0; x < scores.width; ++x) {
             const float score = scores.at(x, y);
-            if (score > best && !overlapsByMoreThanHalf(patch, {x, y}, own)) {
-                best = score;
-                where = {x, y};
-            }
+            if ((!best || score > best->score) && !overlapsByMoreThanHalf(patch, {x, y}, ownCorner))
+                best = BestApart{score, {x + patch.point.x, y + patch.point.y}};
         }
-    return {best, where};
+    return best;
 }
-
-} // namespace
 
 Result<CorrelationFit> correlationFit(const Bitmap& picture, Point point, int size)
 {
@@ -77,9 +74,9 @@ Result<CorrelationFit> correlationFit(const Bitmap& picture, Point point, int si
         return scores.error();
     const Point own = patchCorner(fit.patch, point);
     fit.scoreAtPlace = scores->at(own.x, own.y);
-    const auto [best, where] = bestApart(*scores, fit.patch, own);
-    fit.bestElsewhere = best;
-    fit.bestElsewherePlace = {where.x + fit.patch.point.x, where.y + fit.patch.point.y};
+    const auto best = bestApartFrom(*scores, fit.patch, own);
+    fit.bestElsewhere = best ? best->score : -1.0;
+    fit.bestElsewherePlace = best ? best->place : point;
     fit.margin = fit.scoreAtPlace - fit.bestElsewhere;
     fit.confidence = std::floor((fit.scoreAtPlace + fit.bestElsewhere) / 2 * 1000) / 1000;
     return fit;

@@ -54,9 +54,21 @@ Result<ScoreMap> correlationScores(const Bitmap& picture, const Patch& patch);
 
 // Every place whose score is above the confidence, each named by the point of the pick.
 Result<TestMatches> findCorrelated(const Bitmap& picture, const Patch& patch, double confidence);
+// The same from scores made already, of a picture of the given size.
+TestMatches placesAbove(const ScoreMap& scores, const Patch& patch, std::int32_t width, std::int32_t height,
+                        double confidence);
 
 // Two places of a patch count as one where they overlap by more than half its area.
 bool overlapsByMoreThanHalf(const Patch& patch, Point a, Point b);
+
+// The best score at a place that does not overlap the own place (a patch's top-left
+// pixel) by more than half, with that place named by the point of the pick; none when
+// every place overlaps it.
+struct BestApart {
+    float score = -1.0f;
+    Point place;
+};
+std::optional<BestApart> bestApartFrom(const ScoreMap& scores, const Patch& patch, Point ownCorner);
 
 // How far the best match elsewhere must lie below the match at the place for a patch to
 // stand clear; the recommended confidence lies half way between the two.

@@ -55,25 +55,16 @@ std::int64_t placesApart(const TestMatches& matches, const PatchTest& test, Poin
 }
 
 // The score at the place and the best at a place apart from it.
-Status scoreCorrelation(PatchFindings& findings, const Patch& patch, const Bitmap& capture, Point place,
-                        bool placeInside)
+void scoreCorrelation(PatchFindings& findings, const ScoreMap& scores, const Patch& patch, Point place,
+                      bool placeInside)
 {
-    const Result<ScoreMap> scores = correlationScores(capture, patch);
-    if (!scores)
-        return scores.error();
     const Point own = patchCorner(patch, place);
     if (placeInside)
-        findings.scoreAtPlace = scores->at(own.x, own.y);
-    for (std::int32_t y = 0; y < scores->height; ++y)
-        for (std::int32_t x = 0; x < scores->width; ++x) {
-            const double score = scores->at(x, y);
-            if ((!findings.bestElsewhere || score > *findings.bestElsewhere)
-                && !overlapsByMoreThanHalf(patch, {x, y}, own)) {
-                findings.bestElsewhere = score;
-                findings.bestElsewherePlace = {x + patch.point.x, y + patch.point.y};
-            }
-        }
-    return {};
+        findings.scoreAtPlace = scores.at(own.x, own.y);
+    if (const auto best = bestApartFrom(scores, patch, own)) {
+        findings.bestElsewhere = best->score;
+        findings.bestElsewherePlace = best->place;
+    }
 }
 
 } // namespace
@@ -103,12 +94,11 @@ void checkPatchTest(CaptureCheck& c, const PatchTest& test, const Bitmap& captur
             return cannot(kNoCorrelation);
         if (isFlat(patch))
             return cannot(kFlatPatch);
-        Result<TestMatches> found = findCorrelated(capture, patch, test.confidence);
-        if (!found)
-            return cannot(found.error().message);
-        matches = std::move(found).value();
-        if (const Status scored = scoreCorrelation(findings, patch, capture, c.place, c.placeInside); !scored)
-            return cannot(scored.error().message);
+        const Result<ScoreMap> scores = correlationScores(capture, patch);
+        if (!scores)
+            return cannot(scores.error().message);
+        matches = placesAbove(*scores, patch, capture.width(), capture.height(), test.confidence);
+        scoreCorrelation(findings, *scores, patch, c.place, c.placeInside);
     } else {
         matches = findPatch(capture, patch, test.match == PatchMatch::Tolerant ? test.tolerance : 0);
     }

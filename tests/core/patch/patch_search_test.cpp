@@ -159,6 +159,8 @@ TEST(SmallestUniquePatch, NoneWhereEveryPatchRepeats)
 
 TEST(SmallestUniquePatch, OnTheSharedScreenshotIsTheSizeThatCountingGives)
 {
+    if (!HEXOPAL_HAVE_PNG)
+        GTEST_SKIP() << "this build reads no PNG pictures";
     const auto file = std::filesystem::path(HEXOPAL_SHARED_DIR) / "screens" / "desktop-1920x1080.png";
     if (!std::filesystem::exists(file))
         GTEST_SKIP() << "the shared screenshot " << file << " is absent";

@@ -1,7 +1,10 @@
 // The kind of an error as it reaches a handler. Code treats some failures apart by
 // their kind (a cancelled screenshot is a note, a metafile's own fault is kept with
 // its drawing), so the kind must survive every layer an error passes through.
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -104,10 +107,24 @@ TEST(ErrorKindsOfThePortal, OnlyTheUsersNoIsACancel)
         {"refused", FakePortal::Answer::withCode(2), ErrorKind::Plain},
         {"no screenshot file", FakePortal::Answer::withCode(0), ErrorKind::Plain},
     };
+    // A "cancelled" is the user's only where the Pictures folder exists: without one,
+    // KDE's portal answers so for want of a place to save. The folder is made for the
+    // check, and removed after it if it was not there.
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    ASSERT_FALSE(pictures.isEmpty());
+    const bool madePictures = !QFileInfo(pictures).isDir() && QDir().mkpath(pictures);
+    ASSERT_TRUE(QFileInfo(pictures).isDir());
     for (const auto& c : cases) {
         const FakePortal portal(bus, c.answer);
         PortalScreen screen(client, std::chrono::seconds(10));
         EXPECT_EQ(kindReachingHandler([&] { unwrap(screen.grab(buffer)); }), c.kind) << c.name;
+    }
+    if (madePictures) {
+        QDir().rmdir(pictures);
+        const FakePortal portal(bus, FakePortal::Answer::withCode(1));
+        PortalScreen screen(client, std::chrono::seconds(10));
+        EXPECT_EQ(kindReachingHandler([&] { unwrap(screen.grab(buffer)); }), ErrorKind::Plain)
+            << "cancelled without a Pictures folder";
     }
     QDBusConnection::disconnectFromBus(client);
 }
