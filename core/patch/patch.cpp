@@ -11,6 +11,18 @@ Rect patchRect(const Bitmap& picture, Point point, int size)
                 std::min(point.y + half + 1, picture.height())};
 }
 
+std::vector<Rect> patchRects(const Bitmap& picture, Point point)
+{
+    std::vector<Rect> rects;
+    for (int size = kSmallestPatchSize; size <= kLargestPatchSize; size += 2) {
+        const Rect rect = patchRect(picture, point, size);
+        if (!rects.empty() && rect == rects.back())
+            break;
+        rects.push_back(rect);
+    }
+    return rects;
+}
+
 Patch cutPatch(const Bitmap& picture, const Rect& rect, Point point)
 {
     Patch patch;

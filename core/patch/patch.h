@@ -38,6 +38,10 @@ struct Patch {
 // edges; the point must lie in the picture.
 Rect patchRect(const Bitmap& picture, Point point, int size);
 
+// The rectangles of every size from 3 x 3 up to 65 x 65 around the point, smallest
+// first, each once: in a picture smaller than a patch they stop growing.
+std::vector<Rect> patchRects(const Bitmap& picture, Point point);
+
 // The pixels of the rectangle (inside the picture), with the point's offset in it.
 Patch cutPatch(const Bitmap& picture, const Rect& rect, Point point);
 

@@ -61,10 +61,12 @@ std::optional<BestApart> bestApartFrom(const ScoreMap& scores, const Patch& patc
     return best;
 }
 
-Result<CorrelationFit> correlationFit(const Bitmap& picture, Point point, int size)
+namespace {
+
+Result<CorrelationFit> fitOf(const Bitmap& picture, Point point, const Rect& rect)
 {
     CorrelationFit fit;
-    fit.patch = cutPatch(picture, patchRect(picture, point, size), point);
+    fit.patch = cutPatch(picture, rect, point);
     if (isFlat(fit.patch)) {
         fit.flat = true;
         return fit;
@@ -82,27 +84,25 @@ Result<CorrelationFit> correlationFit(const Bitmap& picture, Point point, int si
     return fit;
 }
 
+} // namespace
+
+Result<CorrelationFit> correlationFit(const Bitmap& picture, Point point, int size)
+{
+    return fitOf(picture, point, patchRect(picture, point, size));
+}
+
 Result<CorrelationSearch> smallestClearPatch(const Bitmap& picture, Point point)
 {
     CorrelationSearch search;
     if (!picture.contains(point.x, point.y))
         return search;
-    // The sizes whose patches differ: a picture smaller than a patch stops the growth.
-    std::vector<int> sizes;
-    Rect previous{};
-    for (int size = kSmallestPatchSize; size <= kLargestPatchSize; size += 2) {
-        const Rect rect = patchRect(picture, point, size);
-        if (rect == previous)
-            break;
-        previous = rect;
-        sizes.push_back(size);
-    }
+    const std::vector<Rect> rects = patchRects(picture, point);
     // Each size costs a correlation over the whole picture, so the range is halved
     // rather than walked: a larger patch holds more of what sets its place apart.
-    std::vector<std::optional<CorrelationFit>> fits(sizes.size());
+    std::vector<std::optional<CorrelationFit>> fits(rects.size());
     std::optional<Error> failed;
     const auto clearAt = [&](std::size_t i) {
-        auto fit = correlationFit(picture, point, sizes[i]);
+        auto fit = fitOf(picture, point, rects[i]);
         if (!fit) {
             failed = fit.error();
             return false;
@@ -111,7 +111,7 @@ Result<CorrelationSearch> smallestClearPatch(const Bitmap& picture, Point point)
         return fits[i]->standsClear();
     };
     std::size_t low = 0;
-    std::size_t high = sizes.size() - 1;
+    std::size_t high = rects.size() - 1;
     if (!clearAt(high)) {
         if (failed)
             return *failed;

@@ -311,27 +311,19 @@ std::optional<Patch> smallestUniquePatch(const Bitmap& picture, Point point, int
     if (!picture.contains(point.x, point.y))
         return std::nullopt;
     const Rows24 rows(picture);
-    Rect previous{};
-    for (int size = kSmallestPatchSize; size <= kLargestPatchSize; size += 2) {
-        const Rect rect = patchRect(picture, point, size);
-        if (rect == previous)
-            break; // the picture is smaller than the patch: no larger one exists
-        previous = rect;
-        Patch patch = cutPatch(picture, rect, point);
+    const std::vector<Rect> rects = patchRects(picture, point);
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        Patch patch = cutPatch(picture, rects[i], point);
         const auto other = elsewhere(rows, picture, patch, tolerance, point);
         if (!other)
             return patch;
         // A patch that matches at the other place holds every smaller one around the
         // point there too; so the sizes that still match there are passed over at once.
-        while (size + 2 <= kLargestPatchSize) {
-            const Rect larger = patchRect(picture, point, size + 2);
-            if (larger == previous)
-                break;
-            const Patch next = cutPatch(picture, larger, point);
+        while (i + 1 < rects.size()) {
+            const Patch next = cutPatch(picture, rects[i + 1], point);
             if (!matchesByPixelReads(picture, next, tolerance, patchCorner(next, *other)))
                 break;
-            previous = larger;
-            size += 2;
+            ++i;
         }
     }
     return std::nullopt;

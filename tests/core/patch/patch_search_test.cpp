@@ -37,16 +37,9 @@ void plant(Bitmap& picture, const Rect& from, Point to)
 // The smallest unique patch by counting the places of each size in turn.
 std::optional<Patch> smallestByCounting(const Bitmap& picture, Point point, int tolerance)
 {
-    Rect previous{};
-    for (int size = kSmallestPatchSize; size <= kLargestPatchSize; size += 2) {
-        const Rect rect = patchRect(picture, point, size);
-        if (rect == previous)
-            break;
-        previous = rect;
-        Patch patch = cutPatch(picture, rect, point);
-        if (findPatchByPixelReads(picture, patch, tolerance).count() == 1)
+    for (const Rect& rect : patchRects(picture, point))
+        if (Patch patch = cutPatch(picture, rect, point); findPatchByPixelReads(picture, patch, tolerance).count() == 1)
             return patch;
-    }
     return std::nullopt;
 }
 

@@ -3,6 +3,8 @@
 // and as an X client of XWayland (suites XWayland*). Both grab through the portal.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
@@ -257,18 +259,34 @@ TEST_F(WaylandClipboard, WlPasteReadsEveryCopyExactly)
     }
 }
 
-// While the portal thinks, typing reaches no handler: it waits until the grab is over.
-TEST(WaylandPortalWait, InputWaitsUntilTheAnswer)
-{
-    if (const std::string why = waylandSessionMissing("wayland"); !why.empty())
-        GTEST_SKIP() << why;
-    if (QStandardPaths::findExecutable(QStringLiteral("wtype")).isEmpty())
-        GTEST_SKIP() << "wtype is not installed (package wtype)";
+// A portal that never answers, on a private bus, and wtype to type into the session.
+class WaylandPortalWait : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const std::string why = waylandSessionMissing("wayland"); !why.empty())
+            GTEST_SKIP() << why;
+        if (QStandardPaths::findExecutable(QStringLiteral("wtype")).isEmpty())
+            GTEST_SKIP() << "wtype is not installed (package wtype)";
+        if (!bus.missing().isEmpty())
+            GTEST_SKIP() << bus.missing().toStdString();
+        portal.emplace(bus, FakePortal::Answer::never());
+        client = bus.connect(QStringLiteral("client")).name();
+    }
+    void TearDown() override
+    {
+        if (!client.isEmpty())
+            QDBusConnection::disconnectFromBus(client);
+    }
+
     PrivateBus bus;
-    if (!bus.missing().isEmpty())
-        GTEST_SKIP() << bus.missing().toStdString();
-    FakePortal portal(bus, FakePortal::Answer::never());
-    const QString client = bus.connect(QStringLiteral("client")).name();
+    std::optional<FakePortal> portal;
+    QString client;
+};
+
+// While the portal thinks, typing reaches no handler: it waits until the grab is over.
+TEST_F(WaylandPortalWait, InputWaitsUntilTheAnswer)
+{
 
     QLineEdit edit;
     edit.show();
@@ -288,23 +306,13 @@ TEST(WaylandPortalWait, InputWaitsUntilTheAnswer)
     EXPECT_EQ(edit.text(), QString()) << "a key reached the window during the wait";
     EXPECT_TRUE(QTest::qWaitFor([&] { return edit.text() == QStringLiteral("abc"); }, 5000))
         << edit.text().toStdString();
-    QDBusConnection::disconnectFromBus(client);
 }
 
 // A press of Copy Screen while the portal is asked waits in the queue; it must not send
 // a second request once the first has ended (on a desktop whose question is still open,
 // that would cost another wait).
-TEST(WaylandPortalWait, APressDuringTheWaitSendsNoSecondRequest)
+TEST_F(WaylandPortalWait, APressDuringTheWaitSendsNoSecondRequest)
 {
-    if (const std::string why = waylandSessionMissing("wayland"); !why.empty())
-        GTEST_SKIP() << why;
-    if (QStandardPaths::findExecutable(QStringLiteral("wtype")).isEmpty())
-        GTEST_SKIP() << "wtype is not installed (package wtype)";
-    PrivateBus bus;
-    if (!bus.missing().isEmpty())
-        GTEST_SKIP() << bus.missing().toStdString();
-    FakePortal portal(bus, FakePortal::Answer::never());
-    const QString client = bus.connect(QStringLiteral("client")).name();
     const PauseFunction previousPause = setPauseFunction([](std::chrono::milliseconds) {});
     {
         TForm1 form;
@@ -320,7 +328,7 @@ TEST(WaylandPortalWait, APressDuringTheWaitSendsNoSecondRequest)
         bool typedDuringTheWait = false;
         QTimer typer;
         QObject::connect(&typer, &QTimer::timeout, [&] {
-            if (portal.requests() == 1 && !started) {
+            if (portal->requests() == 1 && !started) {
                 started = true;
                 wtype.start(QStringLiteral("wtype"), {QStringLiteral("-k"), QStringLiteral("space")});
             }
@@ -333,9 +341,8 @@ TEST(WaylandPortalWait, APressDuringTheWaitSendsNoSecondRequest)
         EXPECT_EQ(shown.size(), 1u);
         // Whatever input is still queued runs now: it shows no second message and sends nothing.
         EXPECT_TRUE(collectMessages([] { QCoreApplication::processEvents(); }).empty());
-        EXPECT_EQ(portal.requests(), 1) << "the press made during the wait sent another request";
+        EXPECT_EQ(portal->requests(), 1) << "the press made during the wait sent another request";
         ScreenGrabber.ReadWith(nullptr);
     }
     setPauseFunction(previousPause);
-    QDBusConnection::disconnectFromBus(client);
 }
