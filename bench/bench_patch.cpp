@@ -4,13 +4,15 @@
 // place; the correlation scores of the patch, and the smallest patch that stands clear
 // under correlation. Beside them, on the same picture, a plain pass over its bytes and
 // OpenCV's own matchTemplate with TM_CCOEFF_NORMED (what the user's scripts call) and
-// TM_SQDIFF. A uniform picture, where every place holds the anchor colour, is timed too.
+// TM_SQDIFF. The patch is a widget's, with 16 colours or more; a uniform picture, where
+// every place holds the anchor colour (a flat patch's worst case), is timed too.
 
 #include <benchmark/benchmark.h>
 #include <opencv2/imgproc.hpp>
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -47,11 +49,21 @@ const Scene* sceneOf(const std::string& name)
                 return nullptr;
             picture = std::get<Bitmap>(std::move(read.value()));
         }
-        // A point among widgets and text, a third of the way across and a quarter down.
-        const Point point{picture.width() / 3, picture.height() / 4};
-        const Rect rect{point.x - kPatchSize / 2, point.y - kPatchSize / 2, point.x + kPatchSize / 2,
-                        point.y + kPatchSize / 2};
-        Patch patch = cutPatch(picture, rect, point);
+        // A patch of a widget, as a patch test takes one: the first along the row a
+        // quarter down, from a third of the way across, with 16 colours or more. A flat
+        // patch, which matches all over a flat area, is the uniform picture's case.
+        const auto around = [](Point p) {
+            return Rect{p.x - kPatchSize / 2, p.y - kPatchSize / 2, p.x + kPatchSize / 2, p.y + kPatchSize / 2};
+        };
+        Point point{picture.width() / 3, picture.height() / 4};
+        for (Point p = point; p.x + kPatchSize < picture.width(); p.x += 8) {
+            const Patch candidate = cutPatch(picture, around(p), p);
+            if (std::set<TColor>(candidate.pixels.begin(), candidate.pixels.end()).size() >= 16) {
+                point = p;
+                break;
+            }
+        }
+        Patch patch = cutPatch(picture, around(point), point);
         it->second = Scene{std::move(picture), point, std::move(patch)};
     }
     return it->second ? &*it->second : nullptr;
